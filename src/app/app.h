@@ -1,0 +1,45 @@
+// The process-wide state of the program, owned by one App that main creates and passes by
+// reference: no hidden globals, so a test can make a fresh App with its own folders.
+#pragma once
+
+#include <string>
+
+#include "platform/ui.h"
+#include "settings/curve_table.h"
+#include "settings/settings_files.h"
+#include "settings/start_settings.h"
+#include "text/ui_text_table.h"
+
+namespace vm::app {
+
+inline constexpr int kStartWindowWidth = 1005;   // pixels
+inline constexpr int kStartWindowHeight = 494;   // pixels
+inline constexpr int kStartPreviewWidth = 298;   // pixels
+inline constexpr int kStartPreviewHeight = 421;  // pixels, 1.414 x the width
+
+struct AppState {
+  int imageLoaded = 0;  // 1 while a picture is loaded and converted
+  int windowX = ui::kCentred, windowY = ui::kCentred;  // frame position, pixels
+  int windowWidth = kStartWindowWidth;    // pixels
+  int windowHeight = kStartWindowHeight;  // pixels
+  float windowAspect = static_cast<float>(kStartWindowHeight) / kStartWindowWidth;
+  int previewWidth = kStartPreviewWidth;    // pixels
+  int previewHeight = kStartPreviewHeight;  // pixels
+  int paperWidth = 595, paperHeight = 842;  // points, A4
+  double printableWidth = 0, printableHeight = 0;  // points
+};
+
+struct App {
+  explicit App(ui::Ui& backend) : ui(backend) {}
+
+  ui::Ui& ui;
+  settings::SettingsFiles settings;
+  std::string programFolder;  // language files and default profiles live here
+  std::string instanceName = "Vellumark-flare";
+  text::UiTextTable texts;
+  AppState state;
+  settings::StartSettings start;
+  settings::CurveTable curves{};  // read at start, written back at exit
+};
+
+}  // namespace vm::app

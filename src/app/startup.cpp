@@ -1,0 +1,99 @@
+#include "app/startup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "image/image_library.h"
+#include "layout/printer_model.h"
+#include "platform/instance_lock.h"
+#include "settings/settings_keys.h"
+#include "text/language_file.h"
+
+namespace vm::app {
+
+namespace {
+
+// A bottom margin of 24.xx points (stored in hundredths of a point) came from an old release; it is
+// replaced by the standard 13.07 points.
+constexpr int kOldBottomMarginPoints = 24;
+constexpr std::string_view kStandardBottomMargin = "1307";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void DeleteTemporaryCopies(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!StartsWithNoCase(name, "Vtemp.")) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+void PrepareStart(App& app) {
+  const std::string language = settings::ReadSharedSetting(app.settings, settings::section::kActive,
+                                                             settings::key::kLanguage);
+  const text::LanguageContext context{app.programFolder, &app.settings,
+                                      layout::ConfiguredPrinterModel(app.settings).name};
+  text::LoadLanguageFile(app.texts, context, language);
+
+  DeleteTemporaryCopies(app.settings.sharedFolder);
+
+  const double bottom =
+      settings::LenientNumber(settings::ReadUserSetting(app.settings, settings::section::kActive,
+                                                      settings::key::kBottomMargin));
+  if (std::trunc(bottom / 100.0) == kOldBottomMarginPoints) {
+    settings::WriteUserSetting(app.settings, settings::section::kActive,
+                               settings::key::kBottomMargin, kStandardBottomMargin);
+  }
+
+  if (settings::ReadSharedSetting(app.settings, settings::section::kActive,
+                                  settings::key::kRichBlack).empty()) {
+    settings::WriteSharedSetting(app.settings, settings::section::kActive,
+                                 settings::key::kRichBlack, "1");
+  }
+
+  image::InitImageLibrary();
+}
+
+void WriteShutdownSettings(App& app) {
+  settings::WriteUserSetting(app.settings, settings::section::kKymc, settings::key::kCurveProfile,
+                             settings::EncodeCurveTable(app.curves));
+  for (const settings::SettingValue& setting : settings::kExitSettings) {
+    settings::WriteUserSetting(app.settings, setting.section, setting.key, setting.value);
+  }
+}
+
+int RunVellumark(App& app) {
+  app.state = AppState{};
+  const platform::InstanceCheck instance = platform::AcquireInstanceLock(app.instanceName);
+  if (instance.alreadyRunning) return 0;
+
+  PrepareStart(app);
+  while (RunMainWindow(app) == kMainWindowRebuild) {
+  }
+  WriteShutdownSettings(app);
+  return 0;
+}
+
+}  // namespace vm::app

@@ -1,0 +1,22 @@
+// The program's run from start-up to shut-down.
+#pragma once
+
+#include "app/app.h"
+
+namespace vm::app {
+
+// Runs the program: single-instance check, language, left-over temporary copies, stored margin
+// and rich-black fixes, the image library, the main window until it closes, the shut-down writes.
+// Returns the exit status (0; a second instance ends at once, also with 0).
+int RunVellumark(App& app);
+
+// The steps before the main window is built, after the instance lock is held.
+void PrepareStart(App& app);
+
+// The writes after the main window has closed: curve table, standard margins, posterisation off.
+void WriteShutdownSettings(App& app);
+
+// Removes every "Vtemp.*" file (left-over temporary picture copies) from `folder`.
+void DeleteTemporaryCopies(const std::string& folder);
+
+}  // namespace vm::app

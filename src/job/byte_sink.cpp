@@ -1,0 +1,15 @@
+#include "job/byte_sink.h"
+
+namespace vm::job {
+
+void Append(ByteSink& sink, std::string_view text) {
+  sink.bytes.insert(sink.bytes.end(), text.begin(), text.end());
+}
+
+void AppendByte(ByteSink& sink, std::uint8_t byte) { sink.bytes.push_back(byte); }
+
+std::string_view View(const ByteSink& sink) {
+  return {reinterpret_cast<const char*>(sink.bytes.data()), sink.bytes.size()};
+}
+
+}  // namespace vm::job

@@ -1,0 +1,28 @@
+// The Vellumark desktop program: the Qt backend drives the program's windows.
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdlib>
+
+#include "app/app.h"
+#include "app/startup.h"
+#include "platform/folders.h"
+#include "platform/qt/qt_ui.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);  // the program reads no arguments of its own
+  QApplication::setWindowIcon(QIcon::fromTheme("printer"));
+
+  vm::ui::QtUi ui;
+  ui.closeOnTerminationSignals();
+
+  const vm::platform::DataFolders folders = vm::platform::GetDataFolders();
+  vm::app::App app(ui);
+  app.settings = {folders.user, folders.shared, &ui};
+  app.programFolder = vm::platform::ProgramFolder();
+  // Lets tests and side-by-side installations run their own instance.
+  if (const char* name = std::getenv("VELLUMARK_INSTANCE_NAME"); name != nullptr && *name != 0) {
+    app.instanceName = name;
+  }
+  return vm::app::RunVellumark(app);
+}

@@ -1,0 +1,341 @@
+#include "platform/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace vm::profile {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// One line of the file as it stands: its text without the ending, and the ending itself ("\r\n",
+// "\n", or empty for a last line without one), so untouched lines are written back as read.
+struct Line {
+  std::string_view text;
+  std::string_view ending;
+};
+
+std::vector<Line> SplitLines(std::string_view content) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t newline = content.find('\n', start);
+    if (newline == std::string_view::npos) {
+      lines.push_back({content.substr(start), {}});
+      break;
+    }
+    std::size_t textEnd = newline;
+    if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
+    lines.push_back({content.substr(start, textEnd - start),
+                     content.substr(textEnd, newline + 1 - textEnd)});
+    start = newline + 1;
+  }
+  return lines;
+}
+
+// The name of a "[name]" line; nothing for lines of another form. Text after the closing bracket
+// is ignored.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> SplitKeyLine(std::string_view line) {
+  std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return KeyLine{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+}
+
+// Where a key is, or would go, in the file.
+struct Position {
+  std::optional<std::size_t> section;  // index of the section's header line
+  std::optional<std::size_t> key;      // index of the key's line
+  std::size_t insertAt = 0;            // where a new key of that section goes
+};
+
+Position Locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+  Position found;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = SectionName(lines[i].text)) {
+      // The first section of that name is the one read and written; later copies are ignored.
+      if (inSection) break;
+      if (SameName(*name, section)) {
+        inSection = true;
+        found.section = i;
+        found.insertAt = i + 1;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (auto entry = SplitKeyLine(lines[i].text)) {
+      found.insertAt = i + 1;
+      if (SameName(entry->key, key)) {
+        found.key = i;
+        return found;
+      }
+    }
+  }
+  return found;
+}
+
+bool ReadFile(const std::string& path, std::string& content, int& err) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  content.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Names that would not read back as the same section or key, or values that would split into
+// further lines, are refused rather than written into a file that no longer means what was asked.
+bool ValidName(std::string_view name, std::string_view forbidden) {
+  if (Trim(name).empty()) return false;
+  return name.find_first_of(forbidden) == std::string_view::npos;
+}
+
+bool ValidValue(std::string_view value) {
+  return value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+mode_t NewFileMode() {
+  // Only way to learn the umask is to set it; the settings are written from the one UI thread.
+  mode_t mask = umask(022);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Writes `content` to a temporary file beside `path` and renames it over `path`. Returns 0 or the
+// errno of the step that failed; the original file is untouched on failure.
+int ReplaceFile(const std::string& path, std::string_view content, const struct stat* old) {
+  std::string folder = FolderOf(path);
+  std::string temp = folder + "/.vmtmp-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+
+  int err = 0;
+  if (!WriteAll(fd, content)) err = errno;
+  if (err == 0) {
+    if (old != nullptr) {
+      // Keep owner and group where allowed (a root-run program must not take a user's file).
+      if (fchown(fd, old->st_uid, old->st_gid) != 0) { /* an ordinary user keeps their own */ }
+      if (fchmod(fd, old->st_mode & 07777) != 0) err = errno;
+    } else if (fchmod(fd, NewFileMode()) != 0) {
+      err = errno;
+    }
+  }
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    return err;
+  }
+  // Make the rename itself durable; a failure here does not undo a complete write.
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
+WriteResult Failure(int err) { return WriteResult{false, ErrorCodeFromErrno(err)}; }
+
+}  // namespace
+
+std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view fallback, std::size_t maxChars) {
+  std::string wanted(fallback.substr(0, std::min(fallback.size(), maxChars)));
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty()) return wanted;
+  std::string content;
+  int err = 0;
+  if (!ReadFile(path, content, err)) return wanted;
+  std::vector<Line> lines = SplitLines(content);
+  Position at = Locate(lines, section, key);
+  if (!at.key) return wanted;
+  std::string_view value = SplitKeyLine(lines[*at.key].text)->value;
+  return std::string(value.substr(0, std::min(value.size(), maxChars)));
+}
+
+WriteResult WriteString(const std::string& pathGiven, std::string_view section,
+                        std::string_view key, std::string_view value) {
+  if (!ValidName(section, "[]\r\n") || !ValidName(key, "=\r\n") || !ValidValue(value)) {
+    return Failure(EINVAL);
+  }
+  section = Trim(section);
+  key = Trim(key);
+
+  // Through a symbolic link, the file it points at is the one rewritten; the link stays.
+  std::string path = pathGiven;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+
+  std::string content;
+  bool exists = false;
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return Failure(EISDIR);
+    // The rename would replace a read-only file regardless of its own permissions, so check
+    // them here; a file without any write bit is read-only even for root.
+    if (access(path.c_str(), W_OK) != 0) return Failure(errno);
+    if ((old.st_mode & 0222) == 0) return Failure(EACCES);
+    int err = 0;
+    if (!ReadFile(path, content, err)) return Failure(err);
+    exists = true;
+  } else if (errno != ENOENT) {
+    return Failure(errno);
+  }
+
+  std::vector<Line> lines = SplitLines(content);
+  Position at = Locate(lines, section, key);
+
+  std::string out;
+  out.reserve(content.size() + section.size() + key.size() + value.size() + 8);
+  auto appendLine = [&out](const Line& line) {
+    out.append(line.text);
+    out.append(line.ending);
+  };
+  auto appendNew = [&out](std::string_view a, std::string_view b, std::string_view c) {
+    out.append(a);
+    out.append(b);
+    out.append(c);
+    out.append(kLineEnd);
+  };
+  // A line that gains a successor needs an ending if it was the unterminated last line.
+  auto appendBefore = [&out, &appendLine](const Line& line) {
+    appendLine(line);
+    if (line.ending.empty()) out.append(kLineEnd);
+  };
+
+  if (at.key) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i != *at.key) {
+        appendLine(lines[i]);
+        continue;
+      }
+      // The key keeps the spelling it has in the file, and the line keeps its own ending.
+      std::string_view fileKey = SplitKeyLine(lines[i].text)->key;
+      out.append(fileKey);
+      out.append("=");
+      out.append(value);
+      out.append(lines[i].ending.empty() ? kLineEnd : lines[i].ending);
+    }
+  } else if (at.section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i + 1 == at.insertAt) {
+        appendBefore(lines[i]);
+        appendNew(key, "=", value);
+      } else {
+        appendLine(lines[i]);
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i + 1 == lines.size()) {
+        appendBefore(lines[i]);
+      } else {
+        appendLine(lines[i]);
+      }
+    }
+    appendNew("[", section, "]");
+    appendNew(key, "=", value);
+  }
+
+  int err = ReplaceFile(path, out, exists ? &old : nullptr);
+  if (err != 0) return Failure(err);
+  return WriteResult{};
+}
+
+int ErrorCodeFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return 3;  // path not found
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return 5;  // access denied
+    case ENOSPC:
+    case EDQUOT:
+      return 112;  // disk full
+    default:
+      return err;
+  }
+}
+
+}  // namespace vm::profile

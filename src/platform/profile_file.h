@@ -1,0 +1,32 @@
+// Private-profile (INI) files: "[section]" lines open sections, "key=value" lines hold values.
+// Section and key names match without regard to case; every write replaces the file atomically.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vm::profile {
+
+inline constexpr std::size_t kMaxValueChars = 255;
+
+// The value of `key` in `section`: the text after the first "=", blanks trimmed, at most
+// `maxChars` characters; `fallback` when the file, the section or the key is missing.
+std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view fallback = "", std::size_t maxChars = kMaxValueChars);
+
+struct WriteResult {
+  bool ok = true;
+  int code = 0;  // on failure, the system error in the numbering of the write-failure reasons
+};
+
+// Replaces the value in place, or adds the key at the end of its section, or adds the section at
+// the end of the file; a missing file is created (its folder must exist). Lines end in CR LF.
+WriteResult WriteString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// Maps an errno value to the error numbering the write-failure reasons use: 3 path not found,
+// 5 access denied (a read-only file or file system too), 112 disk full, else the errno itself.
+int ErrorCodeFromErrno(int err);
+
+}  // namespace vm::profile

@@ -1,0 +1,171 @@
+#include "platform/qt/qt_ui.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFont>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+
+#include "platform/qt/qt_window.h"
+
+namespace vm::ui {
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};  // written by the signal handler, read on the UI thread
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Message texts use CR LF line breaks; Qt wants plain line feeds.
+QString MessageText(const std::string& text) {
+  QString value = Q(text);
+  value.replace("\r\n", "\n");
+  return value;
+}
+
+QString FilterText(const FileDialogSpec& spec) {
+  QStringList filters;
+  for (const FileFilter& filter : spec.filters) {
+    filters << Q(filter.name) + " (" + Q(filter.pattern) + ")";
+  }
+  return filters.join(";;");
+}
+
+}  // namespace
+
+QtUi::QtUi() {
+  // Control tables are laid out in pixels for a small dialog font; keep text inside its boxes.
+  QFont font = QApplication::font();
+  font.setPointSize(8);
+  QApplication::setFont(font);
+}
+
+QtUi::~QtUi() {
+  if (signalNotifier_ != nullptr) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    delete signalNotifier_;
+  }
+}
+
+void QtUi::closeOnTerminationSignals() {
+  if (signalNotifier_ != nullptr) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+  signalNotifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(signalNotifier_, &QSocketNotifier::activated, [this] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = ::read(gSignalPipe[0], &byte, 1);
+    quitRequested();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void QtUi::quitRequested() {
+  quitting_ = true;
+  closeTopWindow();
+}
+
+void QtUi::closeTopWindow() {
+  if (!open_.empty()) open_.back()->closeBox();
+}
+
+int QtUi::runModal(const WindowSpec& spec, const Handler& handler) {
+  QWidget* parent = open_.empty() ? nullptr : open_.back();
+  QtWindow window(spec, handler, parent);
+  open_.push_back(&window);
+  window.send(MakeEvent(EventKind::Init));
+  if (quitting_) window.closeBox();
+  const int result = window.isClosed() ? window.result() : window.exec();
+  open_.pop_back();
+  // A quit that arrived while this window ran goes on to the window below it.
+  if (quitting_ && !open_.empty()) {
+    QTimer::singleShot(0, open_.back(), [this] { closeTopWindow(); });
+  }
+  return result;
+}
+
+MessageAnswer QtUi::messageBox(const std::string& text, const std::string& caption,
+                               MessageIcon icon, MessageButtons buttons) {
+  QMessageBox box(open_.empty() ? nullptr : open_.back());
+  box.setWindowTitle(Q(caption));
+  box.setText(MessageText(text));
+  switch (icon) {
+    case MessageIcon::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageIcon::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+  }
+  switch (buttons) {
+    case MessageButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MessageButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Cancel:
+      return MessageAnswer::Cancel;
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    default:
+      return buttons == MessageButtons::OkCancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
+  }
+}
+
+std::optional<std::string> QtUi::openFileDialog(const FileDialogSpec& spec) {
+  const QString path = QFileDialog::getOpenFileName(open_.empty() ? nullptr : open_.back(),
+                                                    Q(spec.title), Q(spec.folder), FilterText(spec));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+std::optional<std::string> QtUi::saveFileDialog(const FileDialogSpec& spec) {
+  QString start = Q(spec.folder);
+  if (!spec.fileName.empty()) start += (start.isEmpty() ? "" : "/") + Q(spec.fileName);
+  const QString path = QFileDialog::getSaveFileName(open_.empty() ? nullptr : open_.back(),
+                                                    Q(spec.title), start, FilterText(spec));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+void QtUi::processEvents() { QCoreApplication::processEvents(); }
+
+Rect QtUi::desktop() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {0, 0, 1024, 768};
+  const QRect area = screen->geometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
+}  // namespace vm::ui

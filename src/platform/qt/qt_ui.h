@@ -1,0 +1,40 @@
+// The Qt backend of the window layer.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui.h"
+
+class QSocketNotifier;
+
+namespace vm::ui {
+
+class QtWindow;
+
+class QtUi : public Ui {
+ public:
+  QtUi();
+  ~QtUi() override;
+
+  int runModal(const WindowSpec& spec, const Handler& handler) override;
+  MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                           MessageButtons buttons) override;
+  std::optional<std::string> openFileDialog(const FileDialogSpec& spec) override;
+  std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) override;
+  void processEvents() override;
+  Rect desktop() const override;
+
+  // SIGTERM and SIGINT close the open windows, innermost first, as their close boxes do, so the
+  // program ends through its ordinary shut-down.
+  void closeOnTerminationSignals();
+
+ private:
+  void quitRequested();
+  void closeTopWindow();
+
+  std::vector<QtWindow*> open_;
+  bool quitting_ = false;
+  QSocketNotifier* signalNotifier_ = nullptr;
+};
+
+}  // namespace vm::ui

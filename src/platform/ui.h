@@ -1,0 +1,50 @@
+// The backend that runs windows modally and shows the system's standard dialogs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace vm::ui {
+
+enum class MessageIcon { Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct FileFilter {
+  std::string name;     // what the user reads, e.g. "Pictures"
+  std::string pattern;  // blank-separated patterns, e.g. "*.png *.jpg"
+};
+
+struct FileDialogSpec {
+  std::string title;
+  std::string folder;    // folder shown first, empty for the backend's choice
+  std::string fileName;  // proposed file name (save dialogs)
+  std::vector<FileFilter> filters;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Builds the window from its table, sends Init, and runs it until Window::close; returns the
+  // result given to close (0 when the user closed it by other means).
+  virtual int runModal(const WindowSpec& spec, const Handler& handler) = 0;
+
+  virtual MessageAnswer messageBox(const std::string& text, const std::string& caption,
+                                   MessageIcon icon, MessageButtons buttons) = 0;
+
+  virtual std::optional<std::string> openFileDialog(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) = 0;
+
+  // Size of the desktop in pixels, for centring windows.
+  virtual Rect desktop() const = 0;
+
+  // Lets the window repaint during a long loop on the one UI thread.
+  virtual void processEvents() = 0;
+};
+
+}  // namespace vm::ui

@@ -1,0 +1,234 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/main_window_ids.h"
+#include "app/window_geometry.h"
+#include "platform/headless_ui.h"
+#include "platform/instance_lock.h"
+#include "platform/profile_file.h"
+#include "support/test_support.h"
+#include "text/language_dialog.h"
+#include "text/language_pack.h"
+
+namespace vm::app {
+namespace {
+
+using test::FileExists;
+using test::TempDir;
+
+// A program installation in a throwaway folder: user and shared data folders and a program folder.
+struct Installation {
+  TempDir root;
+  ui::HeadlessUi ui;
+  App app{ui};
+
+  Installation() {
+    test::MakeFolder(root.file("user"));
+    test::MakeFolder(root.file("shared"));
+    test::MakeFolder(root.file("program"));
+    app.settings = {root.file("user"), root.file("shared"), &ui};
+    app.programFolder = root.file("program");
+    app.instanceName = "vellumark-test-" + root.path();
+  }
+  std::string user(std::string_view section, std::string_view key) const {
+    return settings::ReadUserSetting(app.settings, section, key);
+  }
+  std::string shared(std::string_view section, std::string_view key) const {
+    return settings::ReadSharedSetting(app.settings, section, key);
+  }
+  void setUser(std::string_view section, std::string_view key, std::string_view value) {
+    settings::WriteUserSetting(app.settings, section, key, value);
+  }
+};
+
+TEST(Startup, ShutdownWritesStandardMarginsPosterisationAndCurves) {
+  Installation install;
+  install.setUser("Active", "Top Margin", "4000");
+  install.setUser("Posterise", "on_K", "1");
+  install.setUser("Posterise", "Crop_W", "37");
+
+  EXPECT_EQ(RunVellumark(install.app), 0);
+
+  // The main window ran once (no driver: closed by its close box) and nothing was reported.
+  ASSERT_EQ(install.ui.windows().size(), 1u);
+  EXPECT_EQ(install.ui.windows()[0].title, "Vellumark - No File");
+  EXPECT_TRUE(install.ui.messages().empty());
+
+  const std::pair<const char*, const char*> expected[] = {
+      {"Top Margin", "1296"}, {"Left Margin", "1296"}, {"Right Margin", "1296"},
+      {"Bottom Margin", "1307"}};
+  for (const auto& [key, value] : expected) EXPECT_EQ(install.user("Active", key), value) << key;
+  for (const char* key : {"on_K", "on_W"}) EXPECT_EQ(install.user("Posterise", key), "0");
+  for (const char* key : {"BlackCrop_W", "BlackCrop_K", "2Level_K", "2Level_W", "Crop_W", "Crop_K"}) {
+    EXPECT_EQ(install.user("Posterise", key), "100") << key;
+  }
+  // A fresh file got the defaults, so the default curve table went back out unchanged.
+  EXPECT_EQ(install.user("KYMC", "Profile"), settings::kDefaultCurveTableText);
+  EXPECT_EQ(install.shared("ACTIVE", "Rich_Black"), "1");
+}
+
+TEST(Startup, MissingCurveSectionIsWrittenBackAsZeros) {
+  Installation install;
+  settings::WriteDefaultSettings(install.app.settings);
+  const std::string path = settings::UserSettingsFile(install.app.settings);
+  std::string content = test::ReadWholeFile(path);
+  const size_t kymc = content.find("[KYMC]");
+  ASSERT_NE(kymc, std::string::npos);
+  test::WriteWholeFile(path, content.substr(0, kymc));
+
+  RunVellumark(install.app);
+  EXPECT_EQ(install.user("KYMC", "Profile"), std::string(48, '0'));
+}
+
+TEST(Startup, OldBottomMarginIsReplacedOnlyInItsRange) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2400", "1307"}, {"2499", "1307"}, {" 2450", "1307"},
+      {"2500", "2500"}, {"2399", "2399"}, {"-2450", "-2450"}};
+  for (const auto& [stored, expected] : cases) {
+    Installation install;
+    install.setUser("Active", "Bottom Margin", stored);
+    PrepareStart(install.app);
+    EXPECT_EQ(install.user("Active", "Bottom Margin"), expected) << "stored " << stored;
+  }
+}
+
+TEST(Startup, RichBlackIsOnlyWrittenWhenEmpty) {
+  Installation install;
+  PrepareStart(install.app);
+  EXPECT_EQ(install.shared("Active", "Rich_Black"), "1");
+
+  settings::WriteSharedSetting(install.app.settings, "Active", "Rich_Black", "0");
+  PrepareStart(install.app);
+  EXPECT_EQ(install.shared("Active", "Rich_Black"), "0");
+}
+
+TEST(Startup, LeftOverTemporaryCopiesAreDeleted) {
+  Installation install;
+  const std::string shared = install.root.file("shared");
+  for (const char* name : {"Vtemp.png", "Vtemp.jpg", "VTEMP.TIF", "Vtemp.", "keep.png", "Vtempx.png"}) {
+    test::WriteWholeFile(shared + "/" + name, "x");
+  }
+  PrepareStart(install.app);
+  for (const char* gone : {"Vtemp.png", "Vtemp.jpg", "VTEMP.TIF", "Vtemp."}) {
+    EXPECT_FALSE(FileExists(shared + "/" + gone)) << gone;
+  }
+  for (const char* kept : {"keep.png", "Vtempx.png"}) EXPECT_TRUE(FileExists(shared + "/" + kept)) << kept;
+}
+
+TEST(Startup, MissingSharedFolderShowsTheWriteFailureAndTheProgramGoesOn) {
+  Installation install;
+  install.app.settings.sharedFolder = install.root.file("not-installed");
+
+  EXPECT_EQ(RunVellumark(install.app), 0);
+
+  ASSERT_EQ(install.ui.messages().size(), 1u);  // the rich-black write
+  const ui::RecordedMessage& message = install.ui.messages()[0];
+  EXPECT_EQ(message.text, "Failed to write to:- \r\n" + install.root.file("not-installed") +
+                              "/Vellumarkf.ini\r\nError 3 - Path not found");
+  EXPECT_EQ(message.caption, "Vellumark");
+  EXPECT_EQ(message.icon, ui::MessageIcon::Error);
+  EXPECT_EQ(install.user("Active", "Bottom Margin"), "1307");  // shut-down still happened
+}
+
+TEST(Startup, SecondInstanceEndsAtOnceWithoutTouchingAnything) {
+  Installation first;
+  const platform::InstanceCheck held = platform::AcquireInstanceLock(first.app.instanceName);
+  ASSERT_TRUE(held.lock.held());
+
+  EXPECT_EQ(RunVellumark(first.app), 0);
+  EXPECT_TRUE(first.ui.windows().empty());
+  EXPECT_FALSE(FileExists(settings::UserSettingsFile(first.app.settings)));
+  EXPECT_FALSE(FileExists(settings::SharedSettingsFile(first.app.settings)));
+}
+
+TEST(WindowGeometry, RestoresStoredGeometryOrFallsBackToCentred) {
+  struct Case {
+    const char *x, *y, *w, *h, *preview;
+    ui::Rect frame;
+    int previewWidth, previewHeight;
+  };
+  const ui::Rect desktop{0, 0, 1920, 1080};
+  const ui::Rect centred{458, 298, 1005, 494};  // ((1920-1005)/2, (1080-485)/2) rounded half even
+  const Case cases[] = {
+      {"10", "20", "1147", "700", "440", {10, 20, 1147, 700}, 440, 622},
+      {"10", "20", "1500", "420", "600", centred, 298, 421},   // too low: defaults
+      {"-5", "20", "1147", "700", "440", centred, 298, 421},   // off-screen to the left
+      {"10", "-1", "1147", "700", "440", centred, 298, 421},   // off-screen to the top
+      {"", "", "", "", "", centred, 298, 421},                  // never stored
+  };
+  for (const Case& c : cases) {
+    Installation install;
+    install.setUser("Active", "L_Used_X", c.x);
+    install.setUser("Active", "L_Used_Y", c.y);
+    install.setUser("Active", "L_Used_W", c.w);
+    install.setUser("Active", "L_Used_H", c.h);
+    install.setUser("Active", "T_Used_W", c.preview);
+    RestoreWindowGeometry(install.app, desktop);
+    const AppState& s = install.app.state;
+    EXPECT_EQ(s.windowX, c.frame.x) << c.x << "," << c.y << " h " << c.h;
+    EXPECT_EQ(s.windowY, c.frame.y) << c.x << "," << c.y << " h " << c.h;
+    EXPECT_EQ(s.windowWidth, c.frame.width) << c.h;
+    EXPECT_EQ(s.windowHeight, c.frame.height) << c.h;
+    EXPECT_EQ(s.previewWidth, c.previewWidth) << c.h;
+    EXPECT_EQ(s.previewHeight, c.previewHeight) << c.h;
+  }
+}
+
+TEST(MainWindow, ExitStoresGeometryAndLanguageChoiceRebuildsTheWindow) {
+  Installation install;
+  // A German language file in the program folder, made the way translators make them.
+  const auto entries = text::ParseSlotTable("0=Vellumark\n1=Keine Datei\n7=Beenden\n");
+  ASSERT_TRUE(entries.ok);
+  const auto packed = text::PackLanguageFile(entries.entries, text::LanguageFormat::V2);
+  ASSERT_TRUE(packed.ok);
+  test::WriteWholeFile(install.root.file("program/Deutsch.lang"), packed.file);
+
+  install.ui.expectWindow([](ui::HeadlessWindow& main) {
+    main.setGeometry({40, 50, 1005, 494});
+    EXPECT_TRUE(main.chooseMenu(id::kMenuLanguage));
+    EXPECT_FALSE(main.isOpen());  // closed for the rebuild
+  });
+  install.ui.expectWindow([](ui::HeadlessWindow& dialog) {
+    EXPECT_TRUE(dialog.choose(text::language_dialog_id::kList, "Deutsch"));
+    EXPECT_TRUE(dialog.click(text::language_dialog_id::kOk));
+  });
+  install.ui.expectWindow([](ui::HeadlessWindow& main) {
+    EXPECT_EQ(main.title(), "Vellumark - Keine Datei");
+    EXPECT_EQ(main.text(id::kExitButton), "Beenden");
+    main.setGeometry({70, 80, 1005, 494});
+    EXPECT_TRUE(main.click(id::kExitButton));
+  });
+
+  EXPECT_EQ(RunVellumark(install.app), 0);
+  EXPECT_EQ(install.ui.pendingDrivers(), 0u);
+  EXPECT_EQ(install.shared("Active", "Language"), "Deutsch.lang");
+  EXPECT_EQ(install.user("Active", "L_Used_X"), "70");
+  EXPECT_EQ(install.user("Active", "L_Used_Y"), "80");
+  EXPECT_EQ(install.user("Active", "L_Used_W"), "1005");
+  EXPECT_EQ(install.user("Active", "L_Used_H"), "494");
+  EXPECT_EQ(install.user("Active", "T_Used_W"), "298");
+}
+
+TEST(MainWindow, BuildingItPreparesSettingsAndTheStoredUnit) {
+  Installation install;
+  install.setUser("INI_INF", "Version", "2.07");  // an older release's file: defaults come first
+  install.setUser("Active", "Printer", "Old printer");
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    EXPECT_EQ(install.user("INI_INF", "Version"), "2.08");
+    EXPECT_EQ(install.app.start.printer, "ZAR 6410");
+    main.closeBox();
+  });
+  RunVellumark(install.app);
+
+  install.setUser("Active", "Unit", "m");
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    EXPECT_EQ(install.user("Active", "Unit"), "M");
+    main.closeBox();
+  });
+  RunVellumark(install.app);
+}
+
+}  // namespace
+}  // namespace vm::app

@@ -1,0 +1,96 @@
+#include "platform/folders.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace vm::platform {
+namespace {
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+TEST(DataFolders, TakeTheFirstSourceThatIsSet) {
+  using Value = std::optional<std::string>;
+  struct Case {
+    Value userDir, xdg, home, sharedDir;
+    std::string user, shared;
+  };
+  const std::string here = CurrentFolder();
+  const Case cases[] = {
+      {"/u/own/", "/xdg", "/home/me", "/s/shared", "/u/own", "/s/shared"},
+      {"", "/xdg", "/home/me", std::nullopt, "/xdg/Vellumarkf", "/var/lib/Vellumarkf"},
+      {std::nullopt, "relative", "/home/me", "", "/home/me/.config/Vellumarkf",
+       "/var/lib/Vellumarkf"},
+      {std::nullopt, std::nullopt, "/home/me/", std::nullopt, "/home/me/.config/Vellumarkf",
+       "/var/lib/Vellumarkf"},
+      {std::nullopt, "", "", std::nullopt, here + "/Vellumarkf", "/var/lib/Vellumarkf"},
+  };
+  for (const Case& c : cases) {
+    ScopedVariable user("VELLUMARK_USER_DIR", c.userDir);
+    ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedVariable home("HOME", c.home);
+    ScopedVariable shared("VELLUMARK_SHARED_DIR", c.sharedDir);
+    DataFolders folders = GetDataFolders();
+    EXPECT_EQ(folders.user, c.user);
+    EXPECT_EQ(folders.shared, c.shared);
+  }
+}
+
+TEST(Folders, MakeFoldersCreatesMissingLevels) {
+  test::TempDir dir;
+  const std::string deep = dir.file("a/b//c");
+  EXPECT_TRUE(MakeFolders(deep));
+  EXPECT_TRUE(MakeFolders(deep));  // existing is fine
+  struct stat info {};
+  ASSERT_EQ(stat(dir.file("a/b/c").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+
+  test::WriteWholeFile(dir.file("file"), "x");
+  EXPECT_FALSE(MakeFolders(dir.file("file")));
+  EXPECT_FALSE(MakeFolders(dir.file("file/below")));
+}
+
+TEST(Folders, ProgramFolderHoldsTheRunningProgram) {
+  const std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '/');
+  EXPECT_TRUE(test::FileExists(folder + "/test_platform"));
+}
+
+}  // namespace
+}  // namespace vm::platform

@@ -1,0 +1,178 @@
+// The Qt backend, offscreen: widgets made from a control table, events reaching the handler,
+// message boxes, and the main window as the user sees it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <vector>
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/qt/qt_window.h"
+#include "support/test_support.h"
+
+namespace vm::ui {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    application_ = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete application_; }
+
+ private:
+  QApplication* application_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Runs `step` on the event loop once the window is showing.
+void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+QtWindow* TopWindow() {
+  return dynamic_cast<QtWindow*>(QApplication::activeModalWidget());
+}
+
+WindowSpec SampleSpec() {
+  WindowSpec spec;
+  spec.title = "Sample";
+  spec.width = 300;
+  spec.height = 200;
+  spec.slotText = [](int slot) { return "slot " + std::to_string(slot); };
+  spec.controls = {
+      {ControlKind::CheckBox, 10, 6, "", 10, 10, 120, 20, 0},
+      {ControlKind::RadioButton, 20, kNoSlot, "A", 10, 40, 60, 20, style::kGroupStart},
+      {ControlKind::RadioButton, 21, kNoSlot, "B", 80, 40, 60, 20, 0},
+      {ControlKind::DropDownList, 30, kNoSlot, "", 10, 70, 150, 24, style::kSorted},
+      {ControlKind::TextBox, 40, kNoSlot, "1", 10, 100, 60, 22, style::kDigitsOnly},
+      {ControlKind::PushButton, 50, kNoSlot, "Close", 200, 160, 80, 28, 0},
+  };
+  return spec;
+}
+
+TEST(QtUi, ControlsComeFromTheTableAndUserActionsReachTheHandler) {
+  QtUi ui;
+  std::vector<std::pair<EventKind, int>> events;
+  const Handler handler = [&](Window& w, const Event& event) {
+    events.emplace_back(event.kind, event.id);
+    if (event.kind == EventKind::Init) {
+      for (const char* item : {"pear", "Apple", "fig"}) w.addItem(30, item);
+      Later([] {
+        QtWindow* window = TopWindow();
+        ASSERT_NE(window, nullptr);
+        static_cast<QAbstractButton*>(window->control(10))->click();
+        static_cast<QAbstractButton*>(window->control(20))->click();
+        static_cast<QAbstractButton*>(window->control(21))->click();
+        auto* edit = static_cast<QLineEdit*>(window->control(40));
+        edit->setFocus();
+        edit->selectAll();
+        for (const char key : std::string("4x2")) {  // the letter is refused as it is typed
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+          QApplication::sendEvent(edit, &press);
+        }
+        static_cast<QAbstractButton*>(window->control(50))->click();
+      });
+    }
+    if (event.kind == EventKind::Click && event.id == 50) {
+      EXPECT_EQ(w.text(10), "slot 6");
+      EXPECT_TRUE(w.checked(10));
+      EXPECT_FALSE(w.checked(20));
+      EXPECT_TRUE(w.checked(21));
+      EXPECT_EQ(w.items(30), (std::vector<std::string>{"Apple", "fig", "pear"}));
+      EXPECT_EQ(w.selection(30), -1);
+      w.select(30, 1);
+      EXPECT_EQ(w.text(30), "fig");
+      EXPECT_EQ(w.text(40), "42");
+      w.close(7);
+    }
+  };
+
+  EXPECT_EQ(ui.runModal(SampleSpec(), handler), 7);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front().first, EventKind::Init);
+  EXPECT_EQ(events.back(), std::make_pair(EventKind::Click, 50));
+  const auto count = [&](EventKind kind, int id) {
+    return std::count(events.begin(), events.end(), std::make_pair(kind, id));
+  };
+  EXPECT_EQ(count(EventKind::Click, 10), 1);
+  EXPECT_EQ(count(EventKind::TextEdited, 40), 2);  // "4" and "42"
+}
+
+TEST(QtUi, MessageBoxCarriesCaptionIconAndText) {
+  QtUi ui;
+  Later([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Vellumark");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text(), "Failed to write to:- \n/x/Vellumarkf.ini\nError 3 - Path not found");
+    box->accept();
+  });
+  ui.messageBox("Failed to write to:- \r\n/x/Vellumarkf.ini\r\nError 3 - Path not found",
+                "Vellumark", MessageIcon::Error, MessageButtons::Ok);
+}
+
+TEST(QtUi, TerminationSignalClosesNestedWindowsInnermostFirst) {
+  QtUi ui;
+  ui.closeOnTerminationSignals();
+  std::vector<std::string> closed;
+  WindowSpec inner = SampleSpec();
+  inner.title = "inner";
+  WindowSpec outer = SampleSpec();
+  outer.title = "outer";
+
+  const Handler innerHandler = [&](Window&, const Event& event) {
+    if (event.kind == EventKind::Init) Later([] { std::raise(SIGTERM); });
+    if (event.kind == EventKind::Close) closed.push_back("inner");
+  };
+  const Handler outerHandler = [&](Window&, const Event& event) {
+    if (event.kind == EventKind::Init) Later([&] { ui.runModal(inner, innerHandler); });
+    if (event.kind == EventKind::Close) closed.push_back("outer");
+  };
+  ui.runModal(outer, outerHandler);
+  EXPECT_EQ(closed, (std::vector<std::string>{"inner", "outer"}));
+}
+
+TEST(QtUi, MainWindowOpensTitledNoFile) {
+  vm::test::TempDir root;
+  vm::test::MakeFolder(root.file("shared"));
+  QtUi ui;
+  app::App app(ui);
+  app.settings = {root.file("user"), root.file("shared"), &ui};
+  app.programFolder = root.path();
+  text::InstallDefaultTexts(app.texts);
+  text::ConvertLineBreaks(app.texts);
+
+  std::string title;
+  Later([&] {
+    QtWindow* window = TopWindow();
+    ASSERT_NE(window, nullptr);
+    title = window->windowTitle().toStdString();
+    QDir().mkpath(VELLUMARK_SCREENSHOT_DIR);
+    window->grab().save(QString(VELLUMARK_SCREENSHOT_DIR) + "/main_window.png");
+    window->closeBox();
+  });
+  EXPECT_EQ(app::RunMainWindow(app), app::kMainWindowClosed);
+  EXPECT_EQ(title, "Vellumark - No File");
+}
+
+}  // namespace
+}  // namespace vm::ui
