@@ -23,6 +23,8 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "support/test_support.h"
+#include "text/language_dialog.h"
+#include "text/units_dialog.h"
 
 namespace vm::ui {
 namespace {
@@ -66,6 +68,12 @@ WindowSpec SampleSpec() {
       {ControlKind::PushButton, 50, kNoSlot, "Close", 200, 160, 80, 28, 0},
   };
   return spec;
+}
+
+// Saves what the user sees of the top window, for a look at the layout.
+void SaveScreenshot(QWidget* window, const char* name) {
+  QDir().mkpath(VELLUMARK_SCREENSHOT_DIR);
+  window->grab().save(QString(VELLUMARK_SCREENSHOT_DIR) + "/" + name);
 }
 
 TEST(QtUi, ControlsComeFromTheTableAndUserActionsReachTheHandler) {
@@ -166,12 +174,46 @@ TEST(QtUi, MainWindowOpensTitledNoFile) {
     QtWindow* window = TopWindow();
     ASSERT_NE(window, nullptr);
     title = window->windowTitle().toStdString();
-    QDir().mkpath(VELLUMARK_SCREENSHOT_DIR);
-    window->grab().save(QString(VELLUMARK_SCREENSHOT_DIR) + "/main_window.png");
+    SaveScreenshot(window, "main_window.png");
     window->closeBox();
   });
   EXPECT_EQ(app::RunMainWindow(app), app::kMainWindowClosed);
   EXPECT_EQ(title, "Vellumark - No File");
+}
+
+TEST(QtUi, UnitAndLanguageDialogsShowTheirTextsAndStoreTheChoice) {
+  vm::test::TempDir root;
+  vm::test::MakeFolder(root.file("user"));
+  vm::test::MakeFolder(root.file("shared"));
+  QtUi ui;
+  const settings::SettingsFiles files{root.file("user"), root.file("shared"), &ui};
+  text::UiTextTable texts;
+  text::InstallDefaultTexts(texts);
+  text::ConvertLineBreaks(texts);
+
+  Later([] {
+    QtWindow* window = TopWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Unit Settings");
+    SaveScreenshot(window, "units_dialog.png");
+    auto* inches = qobject_cast<QRadioButton*>(window->findChildren<QRadioButton*>().value(2));
+    ASSERT_NE(inches, nullptr);
+    EXPECT_EQ(inches->text(), "Inches");
+    inches->click();
+    window->closeBox();
+  });
+  text::UnitSettingsDialog(ui, texts, files);
+  EXPECT_EQ(settings::ReadUserSetting(files, "Active", "Unit"), "I");
+
+  Later([] {
+    QtWindow* window = TopWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Language Selection");
+    SaveScreenshot(window, "language_dialog.png");
+    window->closeBox();
+  });
+  const text::LanguageContext context{root.path(), &files, "V711IR"};
+  EXPECT_FALSE(text::RunLanguageDialog(ui, texts, context));
 }
 
 }  // namespace

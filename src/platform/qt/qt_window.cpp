@@ -136,6 +136,7 @@ QWidget* QtWindow::makeControl(const WindowSpec& spec, const ControlSpec& row, Q
     }
     case ControlKind::Label: {
       auto* label = new QLabel(caption, parent);
+      label->setTextFormat(Qt::PlainText);  // status texts are framed by "<<<<<" and keep blanks
       label->setAlignment(AlignmentOf(row.style));
       label->setWordWrap((row.style & style::kMultiLine) != 0 || row.height > 30);
       return label;
