@@ -13,7 +13,7 @@ namespace vm::app {
 namespace {
 
 using ui::ControlKind;
-using ui::ControlSpec;
+using ui::ControlRow;
 namespace style = ui::style;
 
 // UI slots the main window uses.
@@ -30,7 +30,7 @@ constexpr int kSlotConversionProgress = 38;
 constexpr int kSlotMenuUtility = 129;
 constexpr int kSlotTrayText = 122;
 
-std::vector<ControlSpec> MainControls() {
+std::vector<ControlRow> MainControls() {
   return {
       {ControlKind::Label, id::kStatusLine, kSlotConversionProgress, "", 5, 145, 232, 20,
        style::kCentre},
@@ -39,7 +39,7 @@ std::vector<ControlSpec> MainControls() {
   };
 }
 
-std::vector<ui::MenuSpec> MainMenus(const App& app) {
+std::vector<ui::Menu> MainMenus(const App& app) {
   const auto text = [&](int slot) { return text::UiText(app.texts, slot); };
   return {
       {text(kSlotMenuFile), {{id::kMenuExit, text(kSlotMenuExit) + "\tAlt+F4", true}}},
@@ -103,18 +103,18 @@ std::string MainWindowTitle(const App& app, const std::string& fileName) {
 int RunMainWindow(App& app) {
   RestoreWindowGeometry(app, app.ui.desktop());
 
-  ui::WindowSpec spec;
-  spec.title = MainWindowTitle(app, "");
-  spec.x = app.state.windowX;
-  spec.y = app.state.windowY;
-  spec.width = app.state.windowWidth;
-  spec.height = app.state.windowHeight;
-  spec.controls = MainControls();
-  spec.menus = MainMenus(app);
-  spec.flags = ui::window_flag::kMainWindow | ui::window_flag::kMinimiseBox;
-  spec.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  ui::WindowForm form;
+  form.title = MainWindowTitle(app, "");
+  form.x = app.state.windowX;
+  form.y = app.state.windowY;
+  form.width = app.state.windowWidth;
+  form.height = app.state.windowHeight;
+  form.controls = MainControls();
+  form.menus = MainMenus(app);
+  form.flags = ui::window_flag::kMainWindow | ui::window_flag::kMinimiseBox;
+  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
 
-  return app.ui.runModal(spec, [&app](ui::Window& window, const ui::Event& event) {
+  return app.ui.runModal(form, [&app](ui::Window& window, const ui::Event& event) {
     HandleMainEvent(app, window, event);
   });
 }

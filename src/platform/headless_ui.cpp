@@ -30,19 +30,19 @@ bool TakesFocus(ControlKind kind) {
 
 }  // namespace
 
-HeadlessWindow::HeadlessWindow(HeadlessUi& ui, const WindowSpec& spec, const Handler& handler)
-    : ui_(ui), spec_(spec), handler_(handler), menus_(spec.menus) {
+HeadlessWindow::HeadlessWindow(HeadlessUi& ui, const WindowForm& form, const Handler& handler)
+    : ui_(ui), form_(form), handler_(handler), menus_(form.menus) {
   const Rect desktop = ui.desktop();
-  geometry_.width = spec.width;
-  geometry_.height = spec.height;
-  geometry_.x = spec.x == kCentred ? (desktop.width - spec.width) / 2 : spec.x;
-  geometry_.y = spec.y == kCentred ? (desktop.height - spec.height) / 2 : spec.y;
-  for (const ControlSpec& row : spec.controls) {
+  geometry_.width = form.width;
+  geometry_.height = form.height;
+  geometry_.x = form.x == kCentred ? (desktop.width - form.width) / 2 : form.x;
+  geometry_.y = form.y == kCentred ? (desktop.height - form.height) / 2 : form.y;
+  for (const ControlRow& row : form.controls) {
     Control control;
     control.kind = row.kind;
     control.style = row.style;
     control.enabled = (row.style & style::kDisabled) == 0;
-    if (!IsList(row.kind)) control.text = CaptionOf(spec, row);
+    if (!IsList(row.kind)) control.text = CaptionOf(form, row);
     controls_[row.id] = control;  // a repeated id (unnamed labels) keeps the last row
   }
 }
@@ -57,8 +57,8 @@ const HeadlessWindow::Control* HeadlessWindow::find(int id) const {
   return it == controls_.end() ? nullptr : &it->second;
 }
 
-std::string HeadlessWindow::title() const { return spec_.title; }
-void HeadlessWindow::setTitle(const std::string& title) { spec_.title = title; }
+std::string HeadlessWindow::title() const { return form_.title; }
+void HeadlessWindow::setTitle(const std::string& title) { form_.title = title; }
 
 std::string HeadlessWindow::text(int id) const {
   const Control* control = find(id);
@@ -83,7 +83,7 @@ void HeadlessWindow::setChecked(int id, bool on) {
   Control* control = find(id);
   if (control == nullptr) return;
   if (on && control->kind == ControlKind::RadioButton) {
-    for (int other : RadioGroup(spec_, id)) {
+    for (int other : RadioGroup(form_, id)) {
       if (Control* peer = find(other)) peer->checked = false;
     }
   }
@@ -158,8 +158,8 @@ void HeadlessWindow::setFocus(int id) {
 }
 
 bool HeadlessWindow::menuItemEnabled(int id) const {
-  for (const MenuSpec& menu : menus_) {
-    for (const MenuItemSpec& item : menu.items) {
+  for (const Menu& menu : menus_) {
+    for (const MenuItem& item : menu.items) {
       if (item.id == id && id != 0) return item.enabled;
     }
   }
@@ -167,14 +167,14 @@ bool HeadlessWindow::menuItemEnabled(int id) const {
 }
 
 void HeadlessWindow::enableMenuItem(int id, bool on) {
-  for (MenuSpec& menu : menus_) {
-    for (MenuItemSpec& item : menu.items) {
+  for (Menu& menu : menus_) {
+    for (MenuItem& item : menu.items) {
       if (item.id == id && id != 0) item.enabled = on;
     }
   }
 }
 
-void HeadlessWindow::setMenus(const std::vector<MenuSpec>& menus) { menus_ = menus; }
+void HeadlessWindow::setMenus(const std::vector<Menu>& menus) { menus_ = menus; }
 
 void HeadlessWindow::startTimer(int timerId, int periodMs) { timers_[timerId] = periodMs; }
 void HeadlessWindow::stopTimer(int timerId) { timers_.erase(timerId); }
@@ -304,8 +304,8 @@ bool HeadlessWindow::closeBox() {
   return true;
 }
 
-int HeadlessUi::runModal(const WindowSpec& spec, const Handler& handler) {
-  HeadlessWindow window(*this, spec, handler);
+int HeadlessUi::runModal(const WindowForm& form, const Handler& handler) {
+  HeadlessWindow window(*this, form, handler);
   open_.push_back(&window);
   struct Pop {
     std::vector<HeadlessWindow*>& stack;
@@ -344,22 +344,22 @@ MessageAnswer HeadlessUi::messageBox(const std::string& text, const std::string&
   return answer;
 }
 
-std::optional<std::string> HeadlessUi::fileDialog(bool save, const FileDialogSpec& spec) {
+std::optional<std::string> HeadlessUi::fileDialog(bool save, const FileDialogForm& form) {
   std::optional<std::string> answer;
   if (!files_.empty()) {
     answer = std::move(files_.front());
     files_.pop_front();
   }
-  fileDialogs_.push_back({save, spec, answer});
+  fileDialogs_.push_back({save, form, answer});
   return answer;
 }
 
-std::optional<std::string> HeadlessUi::openFileDialog(const FileDialogSpec& spec) {
-  return fileDialog(false, spec);
+std::optional<std::string> HeadlessUi::openFileDialog(const FileDialogForm& form) {
+  return fileDialog(false, form);
 }
 
-std::optional<std::string> HeadlessUi::saveFileDialog(const FileDialogSpec& spec) {
-  return fileDialog(true, spec);
+std::optional<std::string> HeadlessUi::saveFileDialog(const FileDialogForm& form) {
+  return fileDialog(true, form);
 }
 
 }  // namespace vm::ui

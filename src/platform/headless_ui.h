@@ -19,7 +19,7 @@ class HeadlessUi;
 // user's actions, each of which changes the control as a real one would and then sends the event.
 class HeadlessWindow : public Window {
  public:
-  HeadlessWindow(HeadlessUi& ui, const WindowSpec& spec, const Handler& handler);
+  HeadlessWindow(HeadlessUi& ui, const WindowForm& form, const Handler& handler);
 
   // Window
   Rect geometry() const override { return geometry_; }
@@ -44,7 +44,7 @@ class HeadlessWindow : public Window {
   void setFocus(int id) override;
   bool menuItemEnabled(int id) const override;
   void enableMenuItem(int id, bool on) override;
-  void setMenus(const std::vector<MenuSpec>& menus) override;
+  void setMenus(const std::vector<Menu>& menus) override;
   void startTimer(int timerId, int periodMs) override;
   void stopTimer(int timerId) override;
   void close(int result) override;
@@ -67,8 +67,8 @@ class HeadlessWindow : public Window {
 
   bool isOpen() const { return open_; }
   int result() const { return result_; }
-  const WindowSpec& spec() const { return spec_; }
-  const std::vector<MenuSpec>& menus() const { return menus_; }
+  const WindowForm& form() const { return form_; }
+  const std::vector<Menu>& menus() const { return menus_; }
   std::vector<int> runningTimers() const;
   bool hasControl(int id) const { return controls_.count(id) != 0; }
 
@@ -91,10 +91,10 @@ class HeadlessWindow : public Window {
   void send(const Event& event);
 
   HeadlessUi& ui_;
-  WindowSpec spec_;
+  WindowForm form_;
   Handler handler_;
   std::map<int, Control> controls_;
-  std::vector<MenuSpec> menus_;
+  std::vector<Menu> menus_;
   std::map<int, int> timers_;  // timer id -> period in ms
   Rect geometry_;
   int focus_ = 0;
@@ -112,7 +112,7 @@ struct RecordedMessage {
 
 struct RecordedFileDialog {
   bool save = false;
-  FileDialogSpec spec;
+  FileDialogForm form;
   std::optional<std::string> answer;
 };
 
@@ -138,11 +138,11 @@ class HeadlessUi : public Ui {
   // Answers for the next file dialogs; nullopt is the user's Cancel.
   void expectFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
 
-  int runModal(const WindowSpec& spec, const Handler& handler) override;
+  int runModal(const WindowForm& form, const Handler& handler) override;
   MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
-  std::optional<std::string> openFileDialog(const FileDialogSpec& spec) override;
-  std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) override;
+  std::optional<std::string> openFileDialog(const FileDialogForm& form) override;
+  std::optional<std::string> saveFileDialog(const FileDialogForm& form) override;
   void processEvents() override {}
   Rect desktop() const override { return desktop_; }
   void setDesktop(const Rect& desktop) { desktop_ = desktop; }
@@ -155,7 +155,7 @@ class HeadlessUi : public Ui {
   const std::vector<HeadlessWindow*>& openWindows() const { return open_; }
 
  private:
-  std::optional<std::string> fileDialog(bool save, const FileDialogSpec& spec);
+  std::optional<std::string> fileDialog(bool save, const FileDialogForm& form);
 
   std::deque<Driver> drivers_;
   std::deque<MessageAnswer> answers_;

@@ -19,7 +19,7 @@ struct FileFilter {
   std::string pattern;  // blank-separated patterns, e.g. "*.png *.jpg"
 };
 
-struct FileDialogSpec {
+struct FileDialogForm {
   std::string title;
   std::string folder;    // folder shown first, empty for the backend's choice
   std::string fileName;  // proposed file name (save dialogs)
@@ -32,13 +32,13 @@ class Ui {
 
   // Builds the window from its table, sends Init, and runs it until Window::close; returns the
   // result given to close (0 when the user closed it by other means).
-  virtual int runModal(const WindowSpec& spec, const Handler& handler) = 0;
+  virtual int runModal(const WindowForm& form, const Handler& handler) = 0;
 
   virtual MessageAnswer messageBox(const std::string& text, const std::string& caption,
                                    MessageIcon icon, MessageButtons buttons) = 0;
 
-  virtual std::optional<std::string> openFileDialog(const FileDialogSpec& spec) = 0;
-  virtual std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> openFileDialog(const FileDialogForm& form) = 0;
+  virtual std::optional<std::string> saveFileDialog(const FileDialogForm& form) = 0;
 
   // Size of the desktop in pixels, for centring windows.
   virtual Rect desktop() const = 0;

@@ -5,23 +5,23 @@
 
 namespace vm::ui {
 
-std::string CaptionOf(const WindowSpec& spec, const ControlSpec& control) {
-  if (control.textSlot != kNoSlot && spec.slotText) return spec.slotText(control.textSlot);
+std::string CaptionOf(const WindowForm& form, const ControlRow& control) {
+  if (control.textSlot != kNoSlot && form.slotText) return form.slotText(control.textSlot);
   return control.literal;
 }
 
-const ControlSpec* FindControl(const WindowSpec& spec, int id) {
-  for (const ControlSpec& control : spec.controls) {
+const ControlRow* FindControl(const WindowForm& form, int id) {
+  for (const ControlRow& control : form.controls) {
     if (control.id == id) return &control;
   }
   return nullptr;
 }
 
-std::vector<int> RadioGroup(const WindowSpec& spec, int id) {
+std::vector<int> RadioGroup(const WindowForm& form, int id) {
   int group = 0;
   int wanted = -1;
   std::vector<std::pair<int, int>> radios;  // (group, id)
-  for (const ControlSpec& control : spec.controls) {
+  for (const ControlRow& control : form.controls) {
     if (control.style & style::kGroupStart) ++group;
     if (control.kind != ControlKind::RadioButton) continue;
     radios.emplace_back(group, control.id);

@@ -46,7 +46,7 @@ inline constexpr int kNoSlot = -1;
 
 // One row of a control table: positions and sizes in pixels of the window's client area.
 // The caption is the UI text of `textSlot` when it is set, else `literal`.
-struct ControlSpec {
+struct ControlRow {
   ControlKind kind = ControlKind::Label;
   int id = 0;
   int textSlot = kNoSlot;
@@ -55,15 +55,15 @@ struct ControlSpec {
   unsigned style = style::kNone;
 };
 
-struct MenuItemSpec {
+struct MenuItem {
   int id = 0;  // 0 makes a separator
   std::string caption;
   bool enabled = true;
 };
 
-struct MenuSpec {
+struct Menu {
   std::string caption;
-  std::vector<MenuItemSpec> items;
+  std::vector<MenuItem> items;
 };
 
 namespace window_flag {
@@ -76,20 +76,20 @@ inline constexpr unsigned kMainWindow = 1u << 2;  // closing it ends the program
 inline constexpr int kCentred = -1;  // window position left to the backend: centred
 
 // A whole window: position of its frame on the desktop and client size, in pixels, the control table and an optional menu bar.
-struct WindowSpec {
+struct WindowForm {
   std::string title;
   int x = kCentred, y = kCentred;
   int width = 0, height = 0;
-  std::vector<ControlSpec> controls;
-  std::vector<MenuSpec> menus;
+  std::vector<ControlRow> controls;
+  std::vector<Menu> menus;
   unsigned flags = window_flag::kNone;
   // Gives the text of a UI slot; captions with a slot are resolved through it when the window is
   // built, so the backend never needs the text table itself.
   std::function<std::string(int slot)> slotText;
 };
 
-std::string CaptionOf(const WindowSpec& spec, const ControlSpec& control);
-const ControlSpec* FindControl(const WindowSpec& spec, int id);
+std::string CaptionOf(const WindowForm& form, const ControlRow& control);
+const ControlRow* FindControl(const WindowForm& form, int id);
 
 enum class EventKind {
   Init,               // the window exists and is about to be shown
@@ -167,7 +167,7 @@ class Window {
 
   virtual bool menuItemEnabled(int id) const = 0;
   virtual void enableMenuItem(int id, bool on) = 0;
-  virtual void setMenus(const std::vector<MenuSpec>& menus) = 0;
+  virtual void setMenus(const std::vector<Menu>& menus) = 0;
 
   virtual void startTimer(int timerId, int periodMs) = 0;
   virtual void stopTimer(int timerId) = 0;
@@ -180,7 +180,7 @@ using Handler = std::function<void(Window&, const Event&)>;
 
 // The ids of the option buttons in the same group as `id` (itself included). A group starts at a
 // control with style::kGroupStart and runs to the next such control.
-std::vector<int> RadioGroup(const WindowSpec& spec, int id);
+std::vector<int> RadioGroup(const WindowForm& form, int id);
 
 // Where `item` goes in a sorted list: after every entry that compares lower or equal without
 // regard to case, as the system's sorted lists do.

@@ -88,19 +88,19 @@ std::vector<LanguageEntry> ListLanguages(const std::string& programFolder) {
   return languages;
 }
 
-ui::WindowSpec LanguageDialogSpec(const UiTextTable& table) {
+ui::WindowForm LanguageDialogForm(const UiTextTable& table) {
   using ui::ControlKind;
   const int innerWidth = kDialogWidth - 2 * kMargin;
   const int buttonsY = kDialogHeight - kMargin - kButtonHeight;
   const int okX = (kDialogWidth - 2 * kButtonWidth - kButtonGap) / 2;
   const int listY = kMargin + 20 + 6;
 
-  ui::WindowSpec spec;
-  spec.title = UiText(table, kDialogTitleSlot);
-  spec.width = kDialogWidth;
-  spec.height = kDialogHeight;
-  spec.slotText = [&table](int slot) { return UiText(table, slot); };
-  spec.controls = {
+  ui::WindowForm form;
+  form.title = UiText(table, kDialogTitleSlot);
+  form.width = kDialogWidth;
+  form.height = kDialogHeight;
+  form.slotText = [&table](int slot) { return UiText(table, slot); };
+  form.controls = {
       {ControlKind::Label, id::kLabel, kPromptSlot, "", kMargin, kMargin, innerWidth, 20},
       {ControlKind::ListBox, id::kList, ui::kNoSlot, "", kMargin, listY, innerWidth,
        buttonsY - kMargin - listY},
@@ -109,7 +109,7 @@ ui::WindowSpec LanguageDialogSpec(const UiTextTable& table) {
       {ControlKind::PushButton, id::kCancel, kCancelSlot, "", okX + kButtonWidth + kButtonGap,
        buttonsY, kButtonWidth, kButtonHeight},
   };
-  return spec;
+  return form;
 }
 
 bool ApplyLanguageChoice(UiTextTable& table, const LanguageContext& context,
@@ -162,7 +162,7 @@ bool RunLanguageDialog(ui::Ui& ui, UiTextTable& table, const LanguageContext& co
         break;
     }
   };
-  ui.runModal(LanguageDialogSpec(table), handler);
+  ui.runModal(LanguageDialogForm(table), handler);
   return applied;
 }
 

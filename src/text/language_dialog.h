@@ -33,7 +33,7 @@ struct LanguageEntry {
 std::vector<LanguageEntry> ListLanguages(const std::string& programFolder);
 
 // The dialog as a control table; captions come from `table`, which must outlive the result.
-ui::WindowSpec LanguageDialogSpec(const UiTextTable& table);
+ui::WindowForm LanguageDialogForm(const UiTextTable& table);
 
 // Acts on the language the user accepted (`chosen` is a list entry, empty when the list is
 // empty): loads chosen + ".lang", or the listed file when its name has more dots than that.

@@ -64,28 +64,28 @@ void HandleEvent(ui::Window& window, const ui::Event& event,
 
 }  // namespace
 
-ui::WindowSpec UnitSettingsWindow(const UiTextTable& table) {
-  ui::WindowSpec spec;
-  spec.title = UiText(table, kTitleSlot);
-  spec.width = kWidth;
-  spec.height = kHeight;
-  spec.slotText = [&table](int slot) { return UiText(table, slot); };
+ui::WindowForm UnitSettingsWindow(const UiTextTable& table) {
+  ui::WindowForm form;
+  form.title = UiText(table, kTitleSlot);
+  form.width = kWidth;
+  form.height = kHeight;
+  form.slotText = [&table](int slot) { return UiText(table, slot); };
 
   const int innerWidth = kWidth - 2 * kMargin;
-  spec.controls.push_back({ui::ControlKind::Label, unit_dialog::kPrompt, kPromptSlot, {}, kMargin,
+  form.controls.push_back({ui::ControlKind::Label, unit_dialog::kPrompt, kPromptSlot, {}, kMargin,
                            12, innerWidth, 20, ui::style::kNone});
   int y = kOptionTop;
   for (const UnitOption& option : kOptions) {
     const unsigned style = option.id == kOptions.front().id ? ui::style::kGroupStart
                                                             : ui::style::kNone;
-    spec.controls.push_back({ui::ControlKind::RadioButton, option.id, option.captionSlot, {},
+    form.controls.push_back({ui::ControlKind::RadioButton, option.id, option.captionSlot, {},
                              kOptionIndent, y, innerWidth - kOptionIndent, 24, style});
     y += kOptionStep;
   }
-  spec.controls.push_back({ui::ControlKind::PushButton, unit_dialog::kOk, kOkSlot, {},
+  form.controls.push_back({ui::ControlKind::PushButton, unit_dialog::kOk, kOkSlot, {},
                            kWidth - kMargin - 100, kHeight - kMargin - 32, 100, 32,
                            ui::style::kDefault});
-  return spec;
+  return form;
 }
 
 void UnitSettingsDialog(ui::Ui& ui, const UiTextTable& table,

@@ -18,7 +18,7 @@ inline constexpr int kOk = 5;
 }  // namespace unit_dialog
 
 // The window of the dialog, with captions from `table`.
-ui::WindowSpec UnitSettingsWindow(const UiTextTable& table);
+ui::WindowForm UnitSettingsWindow(const UiTextTable& table);
 
 // Runs the dialog modally; returns when it is closed by "OK" or its close box.
 void UnitSettingsDialog(ui::Ui& ui, const UiTextTable& table, const settings::SettingsFiles& files);

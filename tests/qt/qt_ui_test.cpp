@@ -53,13 +53,13 @@ QtWindow* TopWindow() {
   return dynamic_cast<QtWindow*>(QApplication::activeModalWidget());
 }
 
-WindowSpec SampleSpec() {
-  WindowSpec spec;
-  spec.title = "Sample";
-  spec.width = 300;
-  spec.height = 200;
-  spec.slotText = [](int slot) { return "slot " + std::to_string(slot); };
-  spec.controls = {
+WindowForm SampleForm() {
+  WindowForm form;
+  form.title = "Sample";
+  form.width = 300;
+  form.height = 200;
+  form.slotText = [](int slot) { return "slot " + std::to_string(slot); };
+  form.controls = {
       {ControlKind::CheckBox, 10, 6, "", 10, 10, 120, 20, 0},
       {ControlKind::RadioButton, 20, kNoSlot, "A", 10, 40, 60, 20, style::kGroupStart},
       {ControlKind::RadioButton, 21, kNoSlot, "B", 80, 40, 60, 20, 0},
@@ -67,7 +67,7 @@ WindowSpec SampleSpec() {
       {ControlKind::TextBox, 40, kNoSlot, "1", 10, 100, 60, 22, style::kDigitsOnly},
       {ControlKind::PushButton, 50, kNoSlot, "Close", 200, 160, 80, 28, 0},
   };
-  return spec;
+  return form;
 }
 
 // Saves what the user sees of the top window, for a look at the layout.
@@ -113,7 +113,7 @@ TEST(QtUi, ControlsComeFromTheTableAndUserActionsReachTheHandler) {
     }
   };
 
-  EXPECT_EQ(ui.runModal(SampleSpec(), handler), 7);
+  EXPECT_EQ(ui.runModal(SampleForm(), handler), 7);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().first, EventKind::Init);
   EXPECT_EQ(events.back(), std::make_pair(EventKind::Click, 50));
@@ -142,9 +142,9 @@ TEST(QtUi, TerminationSignalClosesNestedWindowsInnermostFirst) {
   QtUi ui;
   ui.closeOnTerminationSignals();
   std::vector<std::string> closed;
-  WindowSpec inner = SampleSpec();
+  WindowForm inner = SampleForm();
   inner.title = "inner";
-  WindowSpec outer = SampleSpec();
+  WindowForm outer = SampleForm();
   outer.title = "outer";
 
   const Handler innerHandler = [&](Window&, const Event& event) {

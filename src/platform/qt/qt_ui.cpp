@@ -35,9 +35,9 @@ QString MessageText(const std::string& text) {
   return value;
 }
 
-QString FilterText(const FileDialogSpec& spec) {
+QString FilterText(const FileDialogForm& form) {
   QStringList filters;
-  for (const FileFilter& filter : spec.filters) {
+  for (const FileFilter& filter : form.filters) {
     filters << Q(filter.name) + " (" + Q(filter.pattern) + ")";
   }
   return filters.join(";;");
@@ -86,9 +86,9 @@ void QtUi::closeTopWindow() {
   if (!open_.empty()) open_.back()->closeBox();
 }
 
-int QtUi::runModal(const WindowSpec& spec, const Handler& handler) {
+int QtUi::runModal(const WindowForm& form, const Handler& handler) {
   QWidget* parent = open_.empty() ? nullptr : open_.back();
-  QtWindow window(spec, handler, parent);
+  QtWindow window(form, handler, parent);
   open_.push_back(&window);
   window.send(MakeEvent(EventKind::Init));
   if (quitting_) window.closeBox();
@@ -143,18 +143,18 @@ MessageAnswer QtUi::messageBox(const std::string& text, const std::string& capti
   }
 }
 
-std::optional<std::string> QtUi::openFileDialog(const FileDialogSpec& spec) {
+std::optional<std::string> QtUi::openFileDialog(const FileDialogForm& form) {
   const QString path = QFileDialog::getOpenFileName(open_.empty() ? nullptr : open_.back(),
-                                                    Q(spec.title), Q(spec.folder), FilterText(spec));
+                                                    Q(form.title), Q(form.folder), FilterText(form));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
 
-std::optional<std::string> QtUi::saveFileDialog(const FileDialogSpec& spec) {
-  QString start = Q(spec.folder);
-  if (!spec.fileName.empty()) start += (start.isEmpty() ? "" : "/") + Q(spec.fileName);
+std::optional<std::string> QtUi::saveFileDialog(const FileDialogForm& form) {
+  QString start = Q(form.folder);
+  if (!form.fileName.empty()) start += (start.isEmpty() ? "" : "/") + Q(form.fileName);
   const QString path = QFileDialog::getSaveFileName(open_.empty() ? nullptr : open_.back(),
-                                                    Q(spec.title), start, FilterText(spec));
+                                                    Q(form.title), start, FilterText(form));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

@@ -16,11 +16,11 @@ class QtUi : public Ui {
   QtUi();
   ~QtUi() override;
 
-  int runModal(const WindowSpec& spec, const Handler& handler) override;
+  int runModal(const WindowForm& form, const Handler& handler) override;
   MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
-  std::optional<std::string> openFileDialog(const FileDialogSpec& spec) override;
-  std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) override;
+  std::optional<std::string> openFileDialog(const FileDialogForm& form) override;
+  std::optional<std::string> saveFileDialog(const FileDialogForm& form) override;
   void processEvents() override;
   Rect desktop() const override;
 

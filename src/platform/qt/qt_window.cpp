@@ -69,29 +69,29 @@ Qt::Alignment AlignmentOf(unsigned controlStyle) {
 
 }  // namespace
 
-QtWindow::QtWindow(const WindowSpec& spec, const Handler& handler, QWidget* parent)
+QtWindow::QtWindow(const WindowForm& form, const Handler& handler, QWidget* parent)
     : QDialog(parent), handler_(handler) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  if (spec.flags & window_flag::kMinimiseBox) flags |= Qt::WindowMinimizeButtonHint;
+  if (form.flags & window_flag::kMinimiseBox) flags |= Qt::WindowMinimizeButtonHint;
   setWindowFlags(flags);
-  setWindowTitle(Q(spec.title));
-  build(spec);
-  if (spec.x != kCentred && spec.y != kCentred) move(spec.x, spec.y);
+  setWindowTitle(Q(form.title));
+  build(form);
+  if (form.x != kCentred && form.y != kCentred) move(form.x, form.y);
 }
 
-void QtWindow::build(const WindowSpec& spec) {
+void QtWindow::build(const WindowForm& form) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   content_ = new QWidget(this);
-  content_->setFixedSize(spec.width, spec.height);
+  content_->setFixedSize(form.width, form.height);
   layout->addWidget(content_);
-  if (!spec.menus.empty()) setMenus(spec.menus);
+  if (!form.menus.empty()) setMenus(form.menus);
 
   int groupFirst = 0;  // first option button of the group being built
-  for (const ControlSpec& row : spec.controls) {
+  for (const ControlRow& row : form.controls) {
     if (row.style & style::kGroupStart) groupFirst = 0;
-    QWidget* widget = makeControl(spec, row, content_);
+    QWidget* widget = makeControl(form, row, content_);
     widget->setGeometry(row.x, row.y, row.width, row.height);
     if (row.style & style::kDisabled) widget->setEnabled(false);
     controls_[row.id] = widget;
@@ -112,8 +112,8 @@ void QtWindow::build(const WindowSpec& spec) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QWidget* QtWindow::makeControl(const WindowSpec& spec, const ControlSpec& row, QWidget* parent) {
-  const QString caption = Q(CaptionOf(spec, row));
+QWidget* QtWindow::makeControl(const WindowForm& form, const ControlRow& row, QWidget* parent) {
+  const QString caption = Q(CaptionOf(form, row));
   const int id = row.id;
   switch (row.kind) {
     case ControlKind::PushButton:
@@ -424,16 +424,16 @@ void QtWindow::enableMenuItem(int id, bool on) {
   if (it != actions_.end()) it->second->setEnabled(on);
 }
 
-void QtWindow::setMenus(const std::vector<MenuSpec>& menus) {
+void QtWindow::setMenus(const std::vector<Menu>& menus) {
   if (menuBar_ == nullptr) {
     menuBar_ = new QMenuBar(this);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar_);
   }
   menuBar_->clear();
   actions_.clear();
-  for (const MenuSpec& menu : menus) {
+  for (const Menu& menu : menus) {
     QMenu* popup = menuBar_->addMenu(Q(menu.caption));
-    for (const MenuItemSpec& item : menu.items) {
+    for (const MenuItem& item : menu.items) {
       if (item.id == 0) {
         popup->addSeparator();
         continue;

@@ -21,7 +21,7 @@ namespace vm::ui {
 
 class QtWindow : public QDialog, public Window {
  public:
-  QtWindow(const WindowSpec& spec, const Handler& handler, QWidget* parent);
+  QtWindow(const WindowForm& form, const Handler& handler, QWidget* parent);
 
   // Window
   Rect geometry() const override;
@@ -46,7 +46,7 @@ class QtWindow : public QDialog, public Window {
   void setFocus(int id) override;
   bool menuItemEnabled(int id) const override;
   void enableMenuItem(int id, bool on) override;
-  void setMenus(const std::vector<MenuSpec>& menus) override;
+  void setMenus(const std::vector<Menu>& menus) override;
   void startTimer(int timerId, int periodMs) override;
   void stopTimer(int timerId) override;
   void close(int result) override;
@@ -63,8 +63,8 @@ class QtWindow : public QDialog, public Window {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void build(const WindowSpec& spec);
-  QWidget* makeControl(const WindowSpec& spec, const ControlSpec& row, QWidget* parent);
+  void build(const WindowForm& form);
+  QWidget* makeControl(const WindowForm& form, const ControlRow& row, QWidget* parent);
   ControlKind kindOf(int id) const;
 
   Handler handler_;
