@@ -83,8 +83,8 @@ void HandleMainEvent(App& app, ui::Window& window, const ui::Event& event) {
       } else if (event.id == id::kMenuUnitsSettings) {
         text::UnitSettingsDialog(app.ui, app.texts, app.settings);
       } else if (event.id == id::kMenuLanguage) {
-        if (text::RunLanguageDialog(app.ui, app.texts, LanguageContextOf(app))) {
-          CloseMainWindow(app, window, kMainWindowRebuild);
+        if (text::LanguageDialog(app.ui, app.texts, LanguageContextOf(app))) {
+          CloseMainWindow(app, window, kRebuildMainWindow);
         }
       }
       break;

@@ -7,7 +7,7 @@ namespace vm::app {
 
 enum MainWindowResult {
   kMainWindowClosed = 0,   // closed by its close box, Exit or a signal
-  kMainWindowRebuild = 2,  // the language changed: build the window again
+  kRebuildMainWindow = 2,  // the language changed: build the window again
 };
 
 // Builds the window, runs it, and returns why it closed. Its geometry is stored on the way out.

@@ -90,7 +90,7 @@ int RunVellumark(App& app) {
   if (instance.alreadyRunning) return 0;
 
   PrepareStart(app);
-  while (RunMainWindow(app) == kMainWindowRebuild) {
+  while (RunMainWindow(app) == kRebuildMainWindow) {
   }
   WriteShutdownSettings(app);
   return 0;

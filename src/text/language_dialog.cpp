@@ -137,7 +137,7 @@ bool ApplyLanguageChoice(UiTextTable& table, const LanguageContext& context,
   return true;
 }
 
-bool RunLanguageDialog(ui::Ui& ui, UiTextTable& table, const LanguageContext& context) {
+bool LanguageDialog(ui::Ui& ui, UiTextTable& table, const LanguageContext& context) {
   bool applied = false;
   auto accept = [&](ui::Window& window) {
     applied = ApplyLanguageChoice(table, context, ui::SelectedItem(window, id::kList));

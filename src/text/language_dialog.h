@@ -42,6 +42,6 @@ bool ApplyLanguageChoice(UiTextTable& table, const LanguageContext& context,
                          const std::string& chosen);
 
 // Runs the dialog modally; true when a language was applied and the main window must be rebuilt.
-bool RunLanguageDialog(ui::Ui& ui, UiTextTable& table, const LanguageContext& context);
+bool LanguageDialog(ui::Ui& ui, UiTextTable& table, const LanguageContext& context);
 
 }  // namespace vm::text

@@ -213,7 +213,7 @@ TEST(QtUi, UnitAndLanguageDialogsShowTheirTextsAndStoreTheChoice) {
     window->closeBox();
   });
   const text::LanguageContext context{root.path(), &files, "V711IR"};
-  EXPECT_FALSE(text::RunLanguageDialog(ui, texts, context));
+  EXPECT_FALSE(text::LanguageDialog(ui, texts, context));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class LanguageDialogTest : public ::testing::Test {
       EXPECT_TRUE(w.click(button));
       EXPECT_FALSE(w.isOpen());
     });
-    return RunLanguageDialog(ui, table, context);
+    return LanguageDialog(ui, table, context);
   }
 
   test::TempDir programDir;
@@ -174,7 +174,7 @@ TEST_F(LanguageDialogTest, CancelAndCloseBoxChangeNothing) {
   EXPECT_EQ(StoredLanguage(), "");
 
   ui.expectWindow([](ui::HeadlessWindow& w) { w.closeBox(); });
-  EXPECT_FALSE(RunLanguageDialog(ui, table, context));
+  EXPECT_FALSE(LanguageDialog(ui, table, context));
   EXPECT_EQ(StoredLanguage(), "");
 }
 
@@ -185,7 +185,7 @@ TEST_F(LanguageDialogTest, DoubleClickAcceptsLikeOk) {
     w.doubleClick(id::kList);
     EXPECT_FALSE(w.isOpen());
   });
-  EXPECT_TRUE(RunLanguageDialog(ui, table, context));
+  EXPECT_TRUE(LanguageDialog(ui, table, context));
   EXPECT_EQ(UiText(table, 6), "Ja");
 }
 
