@@ -3,13 +3,24 @@
 #include <QIcon>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/app.h"
 #include "app/startup.h"
 #include "platform/folders.h"
+#include "platform/instance_lock.h"
 #include "platform/qt/qt_ui.h"
 
 int main(int argc, char** argv) {
+  // One copy per machine: a second start ends here, before it opens the display or any file.
+  std::string instanceName = "Vellumark-flare";
+  // Lets tests and side-by-side installations run their own instance.
+  if (const char* name = std::getenv("VELLUMARK_INSTANCE_NAME"); name != nullptr && *name != 0) {
+    instanceName = name;
+  }
+  const vm::platform::InstanceCheck instance = vm::platform::AcquireInstanceLock(instanceName);
+  if (instance.alreadyRunning) return 0;
+
   QApplication application(argc, argv);  // the program reads no arguments of its own
   QApplication::setWindowIcon(QIcon::fromTheme("printer"));
 
@@ -20,9 +31,6 @@ int main(int argc, char** argv) {
   vm::app::App app(ui);
   app.settings = {folders.user, folders.shared, &ui};
   app.programFolder = vm::platform::ProgramFolder();
-  // Lets tests and side-by-side installations run their own instance.
-  if (const char* name = std::getenv("VELLUMARK_INSTANCE_NAME"); name != nullptr && *name != 0) {
-    app.instanceName = name;
-  }
-  return vm::app::RunVellumark(app);
+  app.instanceName = instanceName;
+  return vm::app::RunStartedInstance(app);
 }

@@ -85,10 +85,13 @@ void WriteShutdownSettings(App& app) {
 }
 
 int RunVellumark(App& app) {
-  app.state = AppState{};
   const platform::InstanceCheck instance = platform::AcquireInstanceLock(app.instanceName);
   if (instance.alreadyRunning) return 0;
+  return RunStartedInstance(app);
+}
 
+int RunStartedInstance(App& app) {
+  app.state = AppState{};
   PrepareStart(app);
   while (RunMainWindow(app) == kRebuildMainWindow) {
   }

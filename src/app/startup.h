@@ -10,6 +10,10 @@ namespace vm::app {
 // Returns the exit status (0; a second instance ends at once, also with 0).
 int RunVellumark(App& app);
 
+// The same run for a process that already holds the instance lock (the GUI takes it before it
+// connects to the display, so a second start ends without touching the display either).
+int RunStartedInstance(App& app);
+
 // The steps before the main window is built, after the instance lock is held.
 void PrepareStart(App& app);
 

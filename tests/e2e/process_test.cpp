@@ -30,10 +30,20 @@ struct Folders {
   std::string userFile() const { return user + "/Vellumarkf.ini"; }
 };
 
-pid_t StartProgram(const Folders& folders) {
+// Without a display the window system cannot start, so only a start that ends before it can
+// succeed that way.
+enum class Display { Offscreen, None };
+
+pid_t StartProgram(const Folders& folders, Display display = Display::Offscreen) {
   const pid_t pid = fork();
   if (pid == 0) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (display == Display::Offscreen) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+    }
     setenv("VELLUMARK_USER_DIR", folders.user.c_str(), 1);
     setenv("VELLUMARK_SHARED_DIR", folders.shared.c_str(), 1);
     setenv("VELLUMARK_INSTANCE_NAME", ("vellumark-e2e-" + folders.root.path()).c_str(), 1);
@@ -111,13 +121,13 @@ TEST(Program, TerminationSignalClosesTheWindowAndRunsTheShutdownWrites) {
   }
 }
 
-TEST(Program, SecondStartEndsAtOnceAndTouchesNoFile) {
+TEST(Program, SecondStartEndsAtOnceWithoutDisplayOrFiles) {
   Folders folders;
   const pid_t first = StartProgram(folders);
   ASSERT_TRUE(WaitUntilRunning(folders, first)) << "the program did not start";
   const auto before = Snapshot(folders.root.path());
 
-  const pid_t second = StartProgram(folders);
+  const pid_t second = StartProgram(folders, Display::None);
   const std::optional<int> status = WaitFor(second, 20s);
   if (!status) Stop(second);
   EXPECT_EQ(status, std::optional<int>(0));
