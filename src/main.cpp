@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   // One copy per machine: a second start ends here, before it opens the display or any file.
-  std::string instanceName = "Vellumark-flare";
+  std::string instanceName = vm::app::kInstanceName;
   // Lets tests and side-by-side installations run their own instance.
   if (const char* name = std::getenv("VELLUMARK_INSTANCE_NAME"); name != nullptr && *name != 0) {
     instanceName = name;

@@ -12,6 +12,9 @@
 
 namespace vm::app {
 
+// Name of the machine-wide lock that keeps a second copy from starting.
+inline constexpr const char* kInstanceName = "Vellumark-flare";
+
 inline constexpr int kStartWindowWidth = 1005;   // pixels
 inline constexpr int kStartWindowHeight = 494;   // pixels
 inline constexpr int kStartPreviewWidth = 298;   // pixels
@@ -35,7 +38,7 @@ struct App {
   ui::Ui& ui;
   settings::SettingsFiles settings;
   std::string programFolder;  // language files and default profiles live here
-  std::string instanceName = "Vellumark-flare";
+  std::string instanceName = kInstanceName;
   text::UiTextTable texts;
   AppState state;
   settings::StartSettings start;

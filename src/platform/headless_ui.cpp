@@ -31,7 +31,7 @@ bool TakesFocus(ControlKind kind) {
 }  // namespace
 
 HeadlessWindow::HeadlessWindow(HeadlessUi& ui, const WindowForm& form, const Handler& handler)
-    : ui_(ui), form_(form), handler_(handler), menus_(form.menus) {
+    : form_(form), handler_(handler), menus_(form.menus) {
   const Rect desktop = ui.desktop();
   geometry_.width = form.width;
   geometry_.height = form.height;

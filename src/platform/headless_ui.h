@@ -90,7 +90,6 @@ class HeadlessWindow : public Window {
   bool usable(int id) const;
   void send(const Event& event);
 
-  HeadlessUi& ui_;
   WindowForm form_;
   Handler handler_;
   std::map<int, Control> controls_;
