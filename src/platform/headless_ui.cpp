@@ -42,6 +42,7 @@ HeadlessWindow::HeadlessWindow(HeadlessUi& ui, const WindowForm& form, const Han
     control.kind = row.kind;
     control.style = row.style;
     control.enabled = (row.style & style::kDisabled) == 0;
+    control.rect = {row.x, row.y, row.width, row.height};
     if (!IsList(row.kind)) control.text = CaptionOf(form, row);
     controls_[row.id] = control;  // a repeated id (unnamed labels) keeps the last row
   }
@@ -176,6 +177,43 @@ void HeadlessWindow::enableMenuItem(int id, bool on) {
 
 void HeadlessWindow::setMenus(const std::vector<Menu>& menus) { menus_ = menus; }
 
+void HeadlessWindow::setPicture(int id, const PixelBuffer& pixels) {
+  if (Control* control = find(id)) control->picture = pixels;
+}
+
+Rect HeadlessWindow::controlRect(int id) const {
+  const Control* control = find(id);
+  return control == nullptr ? Rect{} : control->rect;
+}
+
+void HeadlessWindow::setControlRect(int id, const Rect& rect) {
+  if (Control* control = find(id)) control->rect = rect;
+}
+
+void HeadlessWindow::setFont(int id, const FontSpec& font) {
+  if (Control* control = find(id)) control->font = font;
+}
+
+void HeadlessWindow::setBarColour(int id, Rgb colour) {
+  if (Control* control = find(id)) control->barColour = colour;
+}
+
+const PixelBuffer& HeadlessWindow::picture(int id) const {
+  static const PixelBuffer kNone;
+  const Control* control = find(id);
+  return control == nullptr ? kNone : control->picture;
+}
+
+FontSpec HeadlessWindow::font(int id) const {
+  const Control* control = find(id);
+  return control == nullptr ? FontSpec{} : control->font;
+}
+
+Rgb HeadlessWindow::barColour(int id) const {
+  const Control* control = find(id);
+  return control == nullptr ? Rgb{} : control->barColour;
+}
+
 void HeadlessWindow::startTimer(int timerId, int periodMs) { timers_[timerId] = periodMs; }
 void HeadlessWindow::stopTimer(int timerId) { timers_.erase(timerId); }
 
@@ -304,6 +342,19 @@ bool HeadlessWindow::closeBox() {
   return true;
 }
 
+bool HeadlessWindow::deactivate() {
+  if (!open_) return false;
+  send(MakeEvent(EventKind::Deactivate));
+  focus_ = 0;  // the focus is in the other window now
+  return true;
+}
+
+bool HeadlessWindow::activate() {
+  if (!open_) return false;
+  send(MakeEvent(EventKind::Activate));
+  return true;
+}
+
 int HeadlessUi::runModal(const WindowForm& form, const Handler& handler) {
   HeadlessWindow window(*this, form, handler);
   open_.push_back(&window);
@@ -331,6 +382,11 @@ int HeadlessUi::runModal(const WindowForm& form, const Handler& handler) {
   }
   windows_.push_back(std::move(record));
   return window.result();
+}
+
+void HeadlessUi::setBusyCursor(bool on) {
+  if (on && !busy_) ++busyShown_;
+  busy_ = on;
 }
 
 MessageAnswer HeadlessUi::messageBox(const std::string& text, const std::string& caption,

@@ -45,6 +45,11 @@ class HeadlessWindow : public Window {
   bool menuItemEnabled(int id) const override;
   void enableMenuItem(int id, bool on) override;
   void setMenus(const std::vector<Menu>& menus) override;
+  void setPicture(int id, const PixelBuffer& pixels) override;
+  Rect controlRect(int id) const override;
+  void setControlRect(int id, const Rect& rect) override;
+  void setFont(int id, const FontSpec& font) override;
+  void setBarColour(int id, Rgb colour) override;
   void startTimer(int timerId, int periodMs) override;
   void stopTimer(int timerId) override;
   void close(int result) override;
@@ -62,8 +67,10 @@ class HeadlessWindow : public Window {
   bool chooseMenu(int id);
   bool fireTimer(int timerId);  // only a running timer fires
   bool drop(const std::vector<std::string>& paths, int id);
-  bool resize(int width, int height);
+  bool resize(int width, int height);  // the user drags a corner to this client size
   bool closeBox();  // the window's close box
+  bool deactivate();  // the user turns to another window
+  bool activate();    // and back
 
   bool isOpen() const { return open_; }
   int result() const { return result_; }
@@ -71,6 +78,10 @@ class HeadlessWindow : public Window {
   const std::vector<Menu>& menus() const { return menus_; }
   std::vector<int> runningTimers() const;
   bool hasControl(int id) const { return controls_.count(id) != 0; }
+  // What a control shows: its picture (empty when none was set), font and bar colour.
+  const PixelBuffer& picture(int id) const;
+  FontSpec font(int id) const;
+  Rgb barColour(int id) const;
 
  private:
   struct Control {
@@ -82,6 +93,10 @@ class HeadlessWindow : public Window {
     std::vector<std::string> items;
     int selection = -1;
     int minimum = 0, maximum = 100, position = 0;
+    Rect rect;
+    PixelBuffer picture;
+    FontSpec font;
+    Rgb barColour;
   };
   friend class HeadlessUi;
 
@@ -143,12 +158,17 @@ class HeadlessUi : public Ui {
   std::optional<std::string> openFileDialog(const FileDialogForm& form) override;
   std::optional<std::string> saveFileDialog(const FileDialogForm& form) override;
   void processEvents() override {}
+  void setBusyCursor(bool on) override;
+  void openDocument(const std::string& path) override { documents_.push_back(path); }
   Rect desktop() const override { return desktop_; }
   void setDesktop(const Rect& desktop) { desktop_ = desktop; }
 
   const std::vector<RecordedWindow>& windows() const { return windows_; }
   const std::vector<RecordedMessage>& messages() const { return messages_; }
   const std::vector<RecordedFileDialog>& fileDialogs() const { return fileDialogs_; }
+  const std::vector<std::string>& openedDocuments() const { return documents_; }
+  bool busyCursor() const { return busy_; }
+  int busyCursorShown() const { return busyShown_; }  // how many times the wait cursor came up
   size_t pendingDrivers() const { return drivers_.size(); }
   // The windows open right now, innermost last.
   const std::vector<HeadlessWindow*>& openWindows() const { return open_; }
@@ -163,6 +183,9 @@ class HeadlessUi : public Ui {
   std::vector<RecordedMessage> messages_;
   std::vector<RecordedFileDialog> fileDialogs_;
   std::vector<HeadlessWindow*> open_;
+  std::vector<std::string> documents_;
+  bool busy_ = false;
+  int busyShown_ = 0;
   Rect desktop_{0, 0, 1920, 1080};
 };
 

@@ -45,6 +45,13 @@ class Ui {
 
   // Lets the window repaint during a long loop on the one UI thread.
   virtual void processEvents() = 0;
+
+  // The wait cursor over the program's windows while `on`.
+  virtual void setBusyCursor(bool on) = 0;
+
+  // Opens a document with the desktop's default handler for its type. A missing file or a
+  // missing handler is the desktop's to report; the program goes on.
+  virtual void openDocument(const std::string& path) = 0;
 };
 
 }  // namespace vm::ui

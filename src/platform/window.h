@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_buffer.h"
+
 namespace vm::ui {
 
 enum class ControlKind {
@@ -24,7 +26,7 @@ enum class ControlKind {
   ImageButton,
   ImageToggle,
   GroupFrame,
-  StatusBar,
+  StatusBar,  // along the bottom edge of the window; its row gives no position
 };
 
 // Style bits of a control.
@@ -83,6 +85,7 @@ struct WindowForm {
   std::vector<ControlRow> controls;
   std::vector<Menu> menus;
   unsigned flags = window_flag::kNone;
+  PixelBuffer icon;  // the window's icon; empty for the backend's own
   // Gives the text of a UI slot; captions with a slot are resolved through it when the window is
   // built, so the backend never needs the text table itself.
   std::function<std::string(int slot)> slotText;
@@ -100,14 +103,23 @@ enum class EventKind {
   Slider,       // value: the new position
   SpinUp,
   SpinDown,
-  Enter,        // Enter pressed; id: the control that has the focus
+  Enter,        // Enter pressed; id: the control that has the focus; value: 1 with Shift held
   Timer,        // id: the timer id
   Drop,         // paths: the dropped files
-  Size,         // width, height: the proposed client size
+  Size,         // width, height: the client size the user dragged to; the handler decides the
+                // size by setGeometry, and a handler that does nothing keeps the old size
   Activate,
   Deactivate,
   Menu,         // id: the menu item
   Close,        // the window is closing (close box, Exit, signal); it closes after the handler
+};
+
+// A control's font. An empty family or a size of 0 keeps the window's own.
+struct FontSpec {
+  std::string family;
+  int points = 0;
+  bool bold = false;
+  bool underline = false;
 };
 
 struct Event {
@@ -168,6 +180,15 @@ class Window {
   virtual bool menuItemEnabled(int id) const = 0;
   virtual void enableMenuItem(int id, bool on) = 0;
   virtual void setMenus(const std::vector<Menu>& menus) = 0;
+
+  // Picture areas, image buttons and image toggles show a copy of `pixels`, scaled to the control.
+  virtual void setPicture(int id, const PixelBuffer& pixels) = 0;
+  // Where a control lies in the client area, in pixels; moving one does not send an event.
+  virtual Rect controlRect(int id) const = 0;
+  virtual void setControlRect(int id, const Rect& rect) = 0;
+  virtual void setFont(int id, const FontSpec& font) = 0;
+  // The colour of a progress bar's filled part.
+  virtual void setBarColour(int id, Rgb colour) = 0;
 
   virtual void startTimer(int timerId, int periodMs) = 0;
   virtual void stopTimer(int timerId) = 0;

@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -20,14 +19,21 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/main_window_ids.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
+#include "qt/qt_test_helpers.h"
+#include "settings/settings_files.h"
 #include "support/test_support.h"
 #include "text/language_dialog.h"
 #include "text/units_dialog.h"
 
 namespace vm::ui {
 namespace {
+
+using qt_test::Later;
+using qt_test::SaveScreenshot;
+using qt_test::TopWindow;
 
 class QtEnvironment : public ::testing::Environment {
  public:
@@ -46,13 +52,6 @@ class QtEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// Runs `step` on the event loop once the window is showing.
-void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
-
-QtWindow* TopWindow() {
-  return dynamic_cast<QtWindow*>(QApplication::activeModalWidget());
-}
-
 WindowForm SampleForm() {
   WindowForm form;
   form.title = "Sample";
@@ -68,12 +67,6 @@ WindowForm SampleForm() {
       {ControlKind::PushButton, 50, kNoSlot, "Close", 200, 160, 80, 28, 0},
   };
   return form;
-}
-
-// Saves what the user sees of the top window, for a look at the layout.
-void SaveScreenshot(QWidget* window, const char* name) {
-  QDir().mkpath(VELLUMARK_SCREENSHOT_DIR);
-  window->grab().save(QString(VELLUMARK_SCREENSHOT_DIR) + "/" + name);
 }
 
 TEST(QtUi, ControlsComeFromTheTableAndUserActionsReachTheHandler) {
@@ -138,6 +131,43 @@ TEST(QtUi, MessageBoxCarriesCaptionIconAndText) {
                 "Vellumark", MessageIcon::Error, MessageButtons::Ok);
 }
 
+// Closes the modal widget showing when it is not the file dialog expected, so a failure ends.
+QFileDialog* ShowingFileDialog() {
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  if (dialog == nullptr && QApplication::activeModalWidget() != nullptr) {
+    QApplication::activeModalWidget()->close();
+  }
+  return dialog;
+}
+
+TEST(QtUi, FileDialogsOfferTheFiltersAndTheProposedName) {
+  vm::test::TempDir root;
+  QtUi ui;
+  FileDialogForm form;
+  form.title = "Save Picture";
+  form.folder = root.path();
+  form.fileName = "print.png";
+  form.filters = {{"Pictures", "*.png;*.jpg"}, {"All files", "*.*"}};
+
+  QStringList offered;
+  Later([&] {
+    QFileDialog* dialog = ShowingFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Save Picture");
+    offered = dialog->nameFilters();
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  EXPECT_EQ(ui.saveFileDialog(form), root.file("print.png"));
+  EXPECT_EQ(offered, QStringList({"Pictures (*.png *.jpg)", "All files (*)"}));
+
+  Later([] {
+    QFileDialog* dialog = ShowingFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+  });
+  EXPECT_EQ(ui.openFileDialog(form), std::nullopt);
+}
+
 TEST(QtUi, TerminationSignalClosesNestedWindowsInnermostFirst) {
   QtUi ui;
   ui.closeOnTerminationSignals();
@@ -159,26 +189,45 @@ TEST(QtUi, TerminationSignalClosesNestedWindowsInnermostFirst) {
   EXPECT_EQ(closed, (std::vector<std::string>{"inner", "outer"}));
 }
 
-TEST(QtUi, MainWindowOpensTitledNoFile) {
-  vm::test::TempDir root;
-  vm::test::MakeFolder(root.file("shared"));
-  QtUi ui;
-  app::App app(ui);
-  app.settings = {root.file("user"), root.file("shared"), &ui};
-  app.programFolder = root.path();
-  text::InstallDefaultTexts(app.texts);
-  text::ConvertLineBreaks(app.texts);
+TEST(QtUi, MainWindowInWhiteAndBlackModeAndResizedByACorner) {
+  for (const bool black : {false, true}) {
+    vm::test::TempDir root;
+    vm::test::MakeFolder(root.file("shared"));
+    QtUi ui;
+    app::App app(ui);
+    app.settings = {root.file("user"), root.file("shared"), &ui};
+    app.programFolder = root.path();
+    text::InstallDefaultTexts(app.texts);
+    text::ConvertLineBreaks(app.texts);
+    settings::WriteSharedSetting(app.settings, "ACTIVE", "Colour Set", black ? "on" : "off");
 
-  std::string title;
-  Later([&] {
-    QtWindow* window = TopWindow();
-    ASSERT_NE(window, nullptr);
-    title = window->windowTitle().toStdString();
-    SaveScreenshot(window, "main_window.png");
-    window->closeBox();
-  });
-  EXPECT_EQ(app::RunMainWindow(app), app::kMainWindowClosed);
-  EXPECT_EQ(title, "Vellumark - No File");
+    std::string title;
+    bool printWhiteEnabled = !black;
+    Rect resized;
+    Later([&] {
+      QtWindow* window = TopWindow();
+      ASSERT_NE(window, nullptr);
+      title = window->windowTitle().toStdString();
+      printWhiteEnabled = window->control(app::id::kPrintWhite)->isEnabled();
+      SaveScreenshot(window, black ? "main_window_black.png" : "main_window_white.png");
+      if (!black) {
+        // The bottom-right corner dragged down to a client height of 700 pixels.
+        window->resize(window->width() + 150, window->height() + 206);
+        QApplication::processEvents();
+        resized = window->geometry();
+        SaveScreenshot(window, "main_window_resized.png");
+      }
+      window->closeBox();
+    });
+    EXPECT_EQ(app::RunMainWindow(app), app::kMainWindowClosed);
+    EXPECT_EQ(title, "Vellumark - No File");
+    EXPECT_EQ(printWhiteEnabled, !black);
+    if (!black) {
+      EXPECT_EQ(resized.width, 1147);
+      EXPECT_EQ(resized.height, 700);
+      EXPECT_EQ(app.state.previewWidth, 440);
+    }
+  }
 }
 
 TEST(QtUi, UnitAndLanguageDialogsShowTheirTextsAndStoreTheChoice) {

@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 
 #include <csignal>
 
@@ -35,10 +39,17 @@ QString MessageText(const std::string& text) {
   return value;
 }
 
+// "Pictures (*.png *.jpg);;All files (*)". Patterns may also come separated by semicolons, and
+// "*.*" means every file, names without a dot included.
 QString FilterText(const FileDialogForm& form) {
   QStringList filters;
   for (const FileFilter& filter : form.filters) {
-    filters << Q(filter.name) + " (" + Q(filter.pattern) + ")";
+    static const QRegularExpression kSeparators("[;\\s]+");
+    QStringList patterns = Q(filter.pattern).split(kSeparators, Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      if (pattern == "*.*") pattern = "*";
+    }
+    filters << Q(filter.name) + " (" + patterns.join(' ') + ")";
   }
   return filters.join(";;");
 }
@@ -53,6 +64,7 @@ QtUi::QtUi() {
 }
 
 QtUi::~QtUi() {
+  setBusyCursor(false);
   if (signalNotifier_ != nullptr) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
@@ -166,6 +178,21 @@ Rect QtUi::desktop() const {
   if (screen == nullptr) return {0, 0, 1024, 768};
   const QRect area = screen->geometry();
   return {area.x(), area.y(), area.width(), area.height()};
+}
+
+void QtUi::setBusyCursor(bool on) {
+  // Qt stacks override cursors; one entry at most keeps every "off" a real restore.
+  if (on == busy_) return;
+  busy_ = on;
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtUi::openDocument(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Q(path)).absoluteFilePath()));
 }
 
 }  // namespace vm::ui

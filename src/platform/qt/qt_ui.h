@@ -23,6 +23,8 @@ class QtUi : public Ui {
   std::optional<std::string> saveFileDialog(const FileDialogForm& form) override;
   void processEvents() override;
   Rect desktop() const override;
+  void setBusyCursor(bool on) override;
+  void openDocument(const std::string& path) override;
 
   // SIGTERM and SIGINT close the open windows, innermost first, as their close boxes do, so the
   // program ends through its ordinary shut-down.
@@ -34,6 +36,7 @@ class QtUi : public Ui {
 
   std::vector<QtWindow*> open_;
   bool quitting_ = false;
+  bool busy_ = false;  // the wait cursor is on Qt's override-cursor stack
   QSocketNotifier* signalNotifier_ = nullptr;
 };
 

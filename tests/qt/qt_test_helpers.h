@@ -1,0 +1,54 @@
+// Helpers of the offscreen Qt tests: acting on the window that is showing and looking at what it
+// paints.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "platform/qt/qt_window.h"
+
+namespace vm::ui::qt_test {
+
+// Runs `step` on the event loop once the window is showing.
+inline void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+inline QtWindow* TopWindow() { return dynamic_cast<QtWindow*>(QApplication::activeModalWidget()); }
+
+// Saves what the user sees of a window, for a look at the layout.
+inline void SaveScreenshot(QWidget* window, const char* name) {
+  QApplication::processEvents();  // layouts the showing asked for are done first
+  QDir().mkpath(VELLUMARK_SCREENSHOT_DIR);
+  window->grab().save(QString(VELLUMARK_SCREENSHOT_DIR) + "/" + name);
+}
+
+// A press and release of the left button at `where` in the widget, as the user's click.
+inline void ClickAt(QWidget* widget, QPoint where) {
+  const QPointF local(where);
+  const QPointF global(widget->mapToGlobal(where));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+inline void ClickCentre(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
+
+// Red, green and blue of one pixel, comparable and printable in a failed expectation.
+using Colour = std::tuple<int, int, int>;
+
+inline Colour ColourAt(const QImage& image, int x, int y) {
+  const QColor colour = image.pixelColor(x, y);
+  return {colour.red(), colour.green(), colour.blue()};
+}
+
+}  // namespace vm::ui::qt_test
