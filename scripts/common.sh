@@ -8,6 +8,8 @@ VELLUMARK_PACKAGES=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev libdevil-dev liblcms2-dev libcups2-dev
+  cups  # the spooler tests run a private cupsd
+  xvfb x11-utils  # the window test shows the program on a virtual X display
   fonts-dejavu-core
 )
 
