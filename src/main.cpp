@@ -1,12 +1,13 @@
 // The Vellumark desktop program: the Qt backend drives the program's windows.
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/app.h"
 #include "app/startup.h"
+#include "platform/cups_spooler.h"
 #include "platform/folders.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/qt_ui.h"
@@ -22,7 +23,6 @@ int main(int argc, char** argv) {
   if (instance.alreadyRunning) return 0;
 
   QApplication application(argc, argv);  // the program reads no arguments of its own
-  QApplication::setWindowIcon(QIcon::fromTheme("printer"));
 
   vm::ui::QtUi ui;
   ui.closeOnTerminationSignals();
@@ -32,5 +32,7 @@ int main(int argc, char** argv) {
   app.settings = {folders.user, folders.shared, &ui};
   app.programFolder = vm::platform::ProgramFolder();
   app.instanceName = instanceName;
+  const std::unique_ptr<vm::platform::Spooler> spooler = vm::platform::MakeCupsSpooler();
+  app.spooler = spooler.get();
   return vm::app::RunStartedInstance(app);
 }

@@ -2,8 +2,12 @@
 // reference: no hidden globals, so a test can make a fresh App with its own folders.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "app/main_hooks.h"
+#include "platform/pixel_buffer.h"
+#include "platform/spooler.h"
 #include "platform/ui.h"
 #include "settings/curve_table.h"
 #include "settings/settings_files.h"
@@ -30,7 +34,15 @@ struct AppState {
   int previewHeight = kStartPreviewHeight;  // pixels
   int paperWidth = 595, paperHeight = 842;  // points, A4
   double printableWidth = 0, printableHeight = 0;  // points
+
+  ui::Window* mainWindow = nullptr;  // while the main window is open
+  int backgroundIndex = 17;          // the preview's swatch, 17 the checkerboard
+  ui::PixelBuffer previewBackground;  // the sheet colour the preview draws on
+  int savedFocus = 0;  // control that had the focus when the main window was deactivated
+  int mediaMark = 0;   // 1 for "Transfer F i-Sheet", 2 for "Transfer F", else 0
 };
+
+inline constexpr int kRecentFileCount = 5;
 
 struct App {
   explicit App(ui::Ui& backend) : ui(backend) {}
@@ -43,6 +55,9 @@ struct App {
   AppState state;
   settings::StartSettings start;
   settings::CurveTable curves{};  // read at start, written back at exit
+  std::array<std::string, kRecentFileCount> recentFiles{};  // newest first, empty when unused
+  platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
+  MainHooks hooks;
 };
 
 }  // namespace vm::app

@@ -1,96 +1,97 @@
 #include "app/main_window.h"
 
+#include "app/artwork.h"
+#include "app/main_commands.h"
+#include "app/main_preview.h"
+#include "app/main_window_form.h"
 #include "app/main_window_ids.h"
+#include "app/printer_list.h"
 #include "app/window_geometry.h"
-#include "layout/printer_model.h"
-#include "text/language_dialog.h"
-#include "text/language_file.h"
+#include "settings/settings_keys.h"
 #include "text/units.h"
-#include "text/units_dialog.h"
 
 namespace vm::app {
 
 namespace {
 
-using ui::ControlKind;
-using ui::ControlRow;
-namespace style = ui::style;
-
-// UI slots the main window uses.
 constexpr int kSlotProduct = 0;
 constexpr int kSlotNoFile = 1;
-constexpr int kSlotExit = 7;
-constexpr int kSlotMenuFile = 10;
-constexpr int kSlotMenuExit = 13;
-constexpr int kSlotMenuTools = 14;
-constexpr int kSlotMenuUnits = 19;
-constexpr int kSlotMenuLanguage = 20;
-constexpr int kSlotProductLine = 29;
-constexpr int kSlotConversionProgress = 38;
-constexpr int kSlotMenuUtility = 129;
-constexpr int kSlotTrayText = 122;
+constexpr int kBrightnessStart = 50;
+constexpr ui::Rgb kProgressGreen{0, 255, 0};
 
-std::vector<ControlRow> MainControls() {
-  return {
-      {ControlKind::Label, id::kStatusLine, kSlotConversionProgress, "", 5, 145, 232, 20,
-       style::kCentre},
-      {ControlKind::PushButton, id::kExitButton, kSlotExit, "", 130, 380, 100, 30, 0},
-      {ControlKind::Label, id::kProductLine, kSlotProductLine, "", 7, 66, 222, 35, style::kCentre},
-  };
+void ShowArtwork(const ui::WindowForm& form, ui::Window& window) {
+  using ui::ControlKind;
+  for (const ui::ControlRow& row : form.controls) {
+    const bool pictured = row.kind == ControlKind::ImageButton ||
+                          row.kind == ControlKind::ImageToggle ||
+                          (row.kind == ControlKind::Picture && row.id != id::kPreview);
+    if (pictured) window.setPicture(row.id, DrawArtwork(row.literal));
+  }
 }
 
-std::vector<ui::Menu> MainMenus(const App& app) {
-  const auto text = [&](int slot) { return text::UiText(app.texts, slot); };
-  return {
-      {text(kSlotMenuFile), {{id::kMenuExit, text(kSlotMenuExit) + "\tAlt+F4", true}}},
-      {text(kSlotMenuTools), {{id::kMenuUnitsSettings, text(kSlotMenuUnits), true}}},
-      {text(kSlotMenuUtility), {{id::kMenuLanguage, text(kSlotMenuLanguage), true}}},
-  };
+void FillFixedLists(App& app, ui::Window& window) {
+  for (int slot : kMediaTypeSlots) window.addItem(id::kMediaList, text::UiText(app.texts, slot));
+  for (int slot : kTraySlots) window.addItem(id::kTrayList, text::UiText(app.texts, slot));
+  const std::string tray =
+      settings::ReadUserSetting(app.settings, settings::section::kActive, settings::key::kTray);
+  if (!ui::SelectItem(window, id::kTrayList, tray)) {
+    ui::SelectItem(window, id::kTrayList, text::UiText(app.texts, kTraySlots.front()));
+  }
+  // The lists show their items sorted but are chosen by text: the first media type added.
+  ui::SelectItem(window, id::kMediaList, text::UiText(app.texts, kMediaTypeSlots.front()));
 }
 
-text::LanguageContext LanguageContextOf(const App& app) {
-  return {app.programFolder, &app.settings, layout::ConfiguredPrinterModel(app.settings).name};
+void SelectStoredPrinter(App& app, ui::Window& window) {
+  FillPrinterList(app, window);
+  const std::string printer =
+      settings::ReadUserSetting(app.settings, settings::section::kActive, settings::key::kPrinter);
+  if (!ui::SelectItem(window, id::kPrinterList, printer)) window.select(id::kPrinterList, 0);
 }
 
-void CloseMainWindow(App& app, ui::Window& window, int result) {
-  StoreWindowGeometry(app, window.geometry());
-  window.close(result);
-}
+// Everything the window does before the user sees it, in its order.
+void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
+  app.state.mainWindow = &window;
+  app.state.savedFocus = 0;
+  app.state.mediaMark = 0;
 
-void OnInit(App& app) {
-  const auto prepared = settings::PrepareSettings(
-      app.settings, text::UiText(app.texts, kSlotTrayText));
+  const auto prepared = settings::PrepareSettings(app.settings, text::UiText(app.texts, 122));
   app.start = prepared.start;
   app.curves = prepared.curves;
-  text::NormaliseStoredUnit(app.settings);
-}
+  window.setMenus(MainWindowMenus(app.texts, app.recentFiles));
 
-void HandleMainEvent(App& app, ui::Window& window, const ui::Event& event) {
-  using ui::EventKind;
-  switch (event.kind) {
-    case EventKind::Init:
-      OnInit(app);
-      break;
-    case EventKind::Close:
-      StoreWindowGeometry(app, window.geometry());
-      break;
-    case EventKind::Click:
-      if (event.id == id::kExitButton) CloseMainWindow(app, window, kMainWindowClosed);
-      break;
-    case EventKind::Menu:
-      if (event.id == id::kMenuExit) {
-        CloseMainWindow(app, window, kMainWindowClosed);
-      } else if (event.id == id::kMenuUnitsSettings) {
-        text::UnitSettingsDialog(app.ui, app.texts, app.settings);
-      } else if (event.id == id::kMenuLanguage) {
-        if (text::LanguageDialog(app.ui, app.texts, LanguageContextOf(app))) {
-          CloseMainWindow(app, window, kRebuildMainWindow);
-        }
-      }
-      break;
-    default:
-      break;
+  FillFixedLists(app, window);
+
+  ShowArtwork(form, window);
+  ShowStartPicture(app, window);
+  window.setBarColour(id::kProgressBar, kProgressGreen);
+  window.setFont(id::kProductLine, {"MS Sans Serif", 8, false, false});
+  window.setFont(id::kModeLabel, {"Arial Narrow", 12, false, false});
+
+  for (int slider : {id::kWhiteDensitySlider, id::kAddWhiteSlider, id::kBrightnessSlider}) {
+    window.setRange(slider, 0, 100);
   }
+  window.setPosition(id::kBrightnessSlider, kBrightnessStart);
+  window.setText(id::kBrightnessValue, "0%");
+
+  SelectStoredPrinter(app, window);
+
+  EnablePrinting(window, false);
+  window.enable(id::kTotalCopies, false);
+  window.setChecked(id::kAutoTile, false);
+  window.setChecked(id::kPrintCmy, true);
+  window.setChecked(id::kPlaceCentre, true);
+
+  text::NormaliseStoredUnit(app.settings);
+  window.setText(id::kUnitLabel, text::UnitLabel(app.settings, app.texts));
+
+  window.setChecked(id::kMirror, false);
+  ApplyColourModeControls(app, window);
+
+  if (app.hooks.applyColourOptions) app.hooks.applyColourOptions(app, window);
+  if (app.hooks.fillPaperList) app.hooks.fillPaperList(app, window);
+  if (app.hooks.relayout) app.hooks.relayout(app, window);
+
+  window.startTimer(id::kPrinterTimer, id::kPrinterTimerPeriodMs);
 }
 
 }  // namespace
@@ -100,23 +101,36 @@ std::string MainWindowTitle(const App& app, const std::string& fileName) {
   return text::UiText(app.texts, kSlotProduct) + " - " + name;
 }
 
-int RunMainWindow(App& app) {
-  RestoreWindowGeometry(app, app.ui.desktop());
-
+ui::WindowForm MainWindowForm(App& app) {
   ui::WindowForm form;
   form.title = MainWindowTitle(app, "");
   form.x = app.state.windowX;
   form.y = app.state.windowY;
   form.width = app.state.windowWidth;
   form.height = app.state.windowHeight;
-  form.controls = MainControls();
-  form.menus = MainMenus(app);
-  form.flags = ui::window_flag::kMainWindow | ui::window_flag::kMinimiseBox;
+  form.controls = MainWindowControls(app.state.previewWidth, app.state.previewHeight);
+  form.menus = MainWindowMenus(app.texts, app.recentFiles);
+  form.flags = ui::window_flag::kMainWindow | ui::window_flag::kMinimiseBox |
+               ui::window_flag::kCornerResize;
+  form.icon = DrawArtwork("icon");
   form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  return form;
+}
 
-  return app.ui.runModal(form, [&app](ui::Window& window, const ui::Event& event) {
-    HandleMainEvent(app, window, event);
+int RunMainWindow(App& app) {
+  RestoreWindowGeometry(app, app.ui.desktop());
+  const ui::WindowForm form = MainWindowForm(app);
+  const int result = app.ui.runModal(form, [&app, &form](ui::Window& window,
+                                                         const ui::Event& event) {
+    if (event.kind == ui::EventKind::Init) {
+      BuildMainWindow(app, window, form);
+      return;
+    }
+    HandleMainCommand(app, window, event);
   });
+  app.state.mainWindow = nullptr;
+  app.state.previewBackground = {};
+  return result;
 }
 
 }  // namespace vm::app

@@ -10,6 +10,9 @@ enum MainWindowResult {
   kRebuildMainWindow = 2,  // the language changed: build the window again
 };
 
+// The window's table with the stored geometry and the current texts.
+ui::WindowForm MainWindowForm(App& app);
+
 // Builds the window, runs it, and returns why it closed. Its geometry is stored on the way out.
 int RunMainWindow(App& app);
 

@@ -1,5 +1,6 @@
 #include "app/window_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace {
 constexpr float kPreviewAspect = 1.414f;  // preview height per width, the A-series sheet
 constexpr int kCentringHeight = 485;      // pixels; the centring has always used this height
 constexpr int kSmallestStoredHeight = 421;
+// The preview's left edge and the window chrome around it, in pixels.
+constexpr int kPreviewLeft = 695;
+constexpr int kPreviewTop = 2;
+constexpr int kPreviewWidthToWindow = 707;  // window width = preview width + this
+constexpr int kHeightAroundPreview = 30 + 48;
 
 int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -36,13 +42,60 @@ void RestoreWindowGeometry(App& app, const ui::Rect& desktop) {
   if (height < kSmallestStoredHeight) return;
 
   const int width = ReadActiveInt(app, "L_Used_W");
-  state.windowHeight = height;
-  state.windowWidth = width;
-  state.windowAspect = width != 0 ? static_cast<float>(height) / static_cast<float>(width) : 0.0f;
+  // A window that would not fit the desktop, or lies beyond its right or bottom edge, opens
+  // centred: it was stored on a larger screen or the file was edited by hand.
+  if (width > desktop.width || height > desktop.height || x >= desktop.width ||
+      y >= desktop.height) {
+    return;
+  }
   state.windowX = x;
   state.windowY = y;
-  state.previewWidth = ReadActiveInt(app, "T_Used_W");
-  state.previewHeight = RoundToInt(kPreviewAspect * static_cast<float>(state.previewWidth));
+  int previewWidth = ReadActiveInt(app, "T_Used_W");
+  int previewHeight = RoundToInt(kPreviewAspect * static_cast<float>(previewWidth));
+  if (width < kStartWindowWidth || height < kStartWindowHeight) {
+    // Narrower or lower than the smallest window: the controls would be cut off.
+    const MainWindowSize size = SizeForDrag(width, height);
+    state.windowWidth = size.windowWidth;
+    state.windowHeight = size.windowHeight;
+  } else {
+    state.windowWidth = width;
+    state.windowHeight = height;
+  }
+  // A stored preview that does not fit its window takes the size the window's height gives.
+  if (previewWidth < 1 || kPreviewLeft + previewWidth > state.windowWidth ||
+      kPreviewTop + previewHeight > state.windowHeight) {
+    const MainWindowSize size = SizeForDrag(state.windowWidth, state.windowHeight);
+    previewWidth = size.previewWidth;
+    previewHeight = size.previewHeight;
+  }
+  state.windowAspect =
+      static_cast<float>(state.windowHeight) / static_cast<float>(state.windowWidth);
+  state.previewWidth = previewWidth;
+  state.previewHeight = previewHeight;
+}
+
+MainWindowSize SizeForDrag(int proposedWidth, int proposedHeight) {
+  MainWindowSize size;
+  size.windowHeight = proposedHeight;
+  if (proposedWidth < kStartWindowWidth || proposedHeight < kStartWindowHeight) {
+    size.windowHeight = kStartWindowHeight;
+  }
+  size.previewWidth =
+      RoundToInt(1000.0 * (size.windowHeight - kHeightAroundPreview) / 1414.0);
+  // At the smallest height the preview alone would make the window 1001 wide, narrower than
+  // its controls need; the window keeps its minimum width then.
+  size.windowWidth = std::max(kStartWindowWidth, size.previewWidth + kPreviewWidthToWindow);
+  size.previewHeight = RoundToInt(1414.0 * size.previewWidth / 1000.0);
+  return size;
+}
+
+std::optional<MainWindowSize> CornerDragSize(const AppState& state, int proposedWidth,
+                                             int proposedHeight) {
+  const bool widthChanged = proposedWidth != state.windowWidth;
+  const bool heightChanged = proposedHeight != state.windowHeight;
+  if (widthChanged != heightChanged) return std::nullopt;  // an edge
+  if (!widthChanged) return std::nullopt;                  // nothing moved
+  return SizeForDrag(proposedWidth, proposedHeight);
 }
 
 void StoreWindowGeometry(App& app, const ui::Rect& frame) {

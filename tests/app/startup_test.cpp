@@ -8,6 +8,7 @@
 #include "platform/headless_ui.h"
 #include "platform/instance_lock.h"
 #include "platform/profile_file.h"
+#include "installation.h"
 #include "support/test_support.h"
 #include "text/language_dialog.h"
 #include "text/language_pack.h"
@@ -17,31 +18,6 @@ namespace {
 
 using test::FileExists;
 using test::TempDir;
-
-// A program installation in a throwaway folder: user and shared data folders and a program folder.
-struct Installation {
-  TempDir root;
-  ui::HeadlessUi ui;
-  App app{ui};
-
-  Installation() {
-    test::MakeFolder(root.file("user"));
-    test::MakeFolder(root.file("shared"));
-    test::MakeFolder(root.file("program"));
-    app.settings = {root.file("user"), root.file("shared"), &ui};
-    app.programFolder = root.file("program");
-    app.instanceName = "vellumark-test-" + root.path();
-  }
-  std::string user(std::string_view section, std::string_view key) const {
-    return settings::ReadUserSetting(app.settings, section, key);
-  }
-  std::string shared(std::string_view section, std::string_view key) const {
-    return settings::ReadSharedSetting(app.settings, section, key);
-  }
-  void setUser(std::string_view section, std::string_view key, std::string_view value) {
-    settings::WriteUserSetting(app.settings, section, key, value);
-  }
-};
 
 TEST(Startup, ShutdownWritesStandardMarginsPosterisationAndCurves) {
   Installation install;
@@ -157,6 +133,12 @@ TEST(WindowGeometry, RestoresStoredGeometryOrFallsBackToCentred) {
       {"-5", "20", "1147", "700", "440", centred, 298, 421},   // off-screen to the left
       {"10", "-1", "1147", "700", "440", centred, 298, 421},   // off-screen to the top
       {"", "", "", "", "", centred, 298, 421},                  // never stored
+      {"10", "20", "99999", "99999", "440", centred, 298, 421}, // larger than the desktop
+      {"3000", "20", "1147", "700", "440", centred, 298, 421},  // beyond the right edge
+      {"10", "20", "x", "abc", "440", centred, 298, 421},       // not numbers
+      {"10", "20", "1147", "700", "junk", {10, 20, 1147, 700}, 440, 622},  // preview from height
+      {"10", "20", "1147", "700", "5000", {10, 20, 1147, 700}, 440, 622},  // preview too wide
+      {"10", "20", "900", "450", "298", {10, 20, 1005, 494}, 298, 421},    // below the minimum
   };
   for (const Case& c : cases) {
     Installation install;

@@ -1,0 +1,526 @@
+#include "app/main_commands.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "app/about_box.h"
+#include "app/artwork.h"
+#include "app/main_preview.h"
+#include "app/main_window.h"
+#include "app/main_window_ids.h"
+#include "app/printer_list.h"
+#include "app/status_line.h"
+#include "app/swatches.h"
+#include "app/window_geometry.h"
+#include "colour/colour_mode.h"
+#include "layout/printer_model.h"
+#include "settings/settings_keys.h"
+#include "text/language_dialog.h"
+#include "text/language_file.h"
+#include "text/units.h"
+#include "text/units_dialog.h"
+
+namespace vm::app {
+
+namespace {
+
+using ui::EventKind;
+
+constexpr const char* kHelpFile = "Vellumark Help.chm";
+constexpr int kSlotWhiteMode = 192;
+constexpr int kSlotBlackMode = 193;
+constexpr int kSlotTransferF = 119;
+constexpr int kSlotTransferFiSheet = 170;
+constexpr int kMostCopies = 99;
+
+// Peel-position pictures: the right-corner button 1107 and the left-corner button 1108.
+constexpr const char* kPeelRightOff = "#142";
+constexpr const char* kPeelRightOn = "#144";
+constexpr const char* kPeelLeftOff = "#143";
+constexpr const char* kPeelLeftOn = "#145";
+
+// The controls that switch with the colour mode.
+constexpr std::array<int, 5> kWhiteModeControls = {id::kThresholdOn, id::kPrintWhite,
+                                                   id::kPrintCmy, id::kWhiteDensitySlider,
+                                                   id::kAddWhiteSlider};
+
+void Run(App& app, ui::Window& window, const MainHooks::Step& step) {
+  if (step) step(app, window);
+}
+
+void Relayout(App& app, ui::Window& window) { Run(app, window, app.hooks.relayout); }
+
+void CloseMainWindow(App& app, ui::Window& window, int result) {
+  StoreWindowGeometry(app, window.geometry());
+  window.close(result);
+}
+
+void SetPeel(ui::Window& window, int button, bool on) {
+  window.setChecked(button, on);
+  const char* picture = button == id::kPeelRight ? (on ? kPeelRightOn : kPeelRightOff)
+                                                 : (on ? kPeelLeftOn : kPeelLeftOff);
+  window.setPicture(button, DrawArtwork(picture));
+}
+
+void OnPeelButton(App& app, ui::Window& window, int button) {
+  const bool wasOn = window.checked(button);
+  if (wasOn) {
+    SetPeel(window, button, false);
+  } else {
+    // At most one corner peels: turning one on turns the other off.
+    SetPeel(window, button == id::kPeelRight ? id::kPeelLeft : id::kPeelRight, false);
+    SetPeel(window, button, true);
+  }
+  Relayout(app, window);
+}
+
+int CurrentSwatchButton(const App& app) {
+  return kSwatches[static_cast<size_t>(app.state.backgroundIndex - 1)].buttonId;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool TitleHoldsFileName(const App& app, const ui::Window& window) {
+  return window.title() != MainWindowTitle(app, "");
+}
+
+void OnTrayChosen(App& app, ui::Window& window) {
+  settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kTray,
+                             window.text(id::kTrayList));
+  window.setFocus(CurrentSwatchButton(app));
+}
+
+void OnMediaChosen(App& app, ui::Window& window) {
+  app.ui.setBusyCursor(true);
+  window.setFocus(CurrentSwatchButton(app));
+  const bool mirrored = window.checked(id::kMirror);
+  SetPeel(window, id::kPeelRight, false);
+  SetPeel(window, id::kPeelLeft, false);
+  const std::string media = window.text(id::kMediaList);
+  if (app.hooks.applyMediaPresets) app.hooks.applyMediaPresets(app, window, media);
+  app.state.mediaMark = 0;
+  if (media == text::UiText(app.texts, kSlotTransferFiSheet)) {
+    app.state.mediaMark = 1;
+    SetPeel(window, id::kPeelRight, true);
+  } else if (media == text::UiText(app.texts, kSlotTransferF)) {
+    app.state.mediaMark = 2;
+    SetPeel(window, id::kPeelRight, true);
+  }
+  Run(app, window, app.hooks.applyBottomMarginRule);
+  Run(app, window, app.hooks.fitCheck);
+  if (window.checked(id::kMirror) != mirrored) {
+    Run(app, window, app.hooks.rewriteSizeBoxes);
+    Run(app, window, app.hooks.redrawPreview);
+  }
+  Run(app, window, app.hooks.refreshPrintOptions);
+  Relayout(app, window);
+  app.ui.setBusyCursor(false);
+}
+
+void OnPrint(App& app, ui::Window& window) {
+  if (app.state.imageLoaded == 0) return;
+  settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kPrinter,
+                             window.text(id::kPrinterList));
+  Run(app, window, app.hooks.print);
+}
+
+bool PosteriseIsOn(const App& app) {
+  const bool black = colour::IsBlackMode(app.settings);
+  const std::string value = settings::ReadUserSetting(
+      app.settings, settings::section::kPosterise,
+      black ? settings::key::kPosteriseOnK : settings::key::kPosteriseOnW);
+  return settings::LenientInt(value) != 0;
+}
+
+void OnPosterise(App& app, ui::Window& window) {
+  const bool displayWhite = window.checked(id::kDisplayWhite);
+  window.setChecked(id::kDisplayWhite, false);
+  Relayout(app, window);
+  const bool changed = app.hooks.posteriseDialog && app.hooks.posteriseDialog(app, window);
+  window.setFont(id::kPosteriseButton, {"", 0, false, PosteriseIsOn(app)});
+  window.setChecked(id::kDisplayWhite, displayWhite);
+  if (changed) {
+    Run(app, window, app.hooks.reconvert);
+    Relayout(app, window);
+  }
+}
+
+void OnRecentFile(App& app, ui::Window& window, int number) {
+  if (!app.hooks.loadRecentFile) return;
+  const std::string path = app.recentFiles[static_cast<size_t>(number - 1)];
+  if (app.hooks.loadRecentFile(app, window, number)) {
+    EnablePrinting(window, true);
+    window.setTitle(MainWindowTitle(app, FileNameOf(path)));
+    SetStatus(app, kStatusLoaded);
+  } else {
+    SetStatus(app, kStatusNoFile);
+    window.setTitle(MainWindowTitle(app, ""));
+  }
+  Relayout(app, window);
+}
+
+void OnUnitsSettings(App& app, ui::Window& window) {
+  text::UnitSettingsDialog(app.ui, app.texts, app.settings);
+  window.setText(id::kUnitLabel, text::UnitLabel(app.settings, app.texts));
+  Run(app, window, app.hooks.refreshUnitFields);
+}
+
+void OnLanguage(App& app, ui::Window& window) {
+  const text::LanguageContext context{app.programFolder, &app.settings,
+                                      layout::ConfiguredPrinterModel(app.settings).name};
+  if (text::LanguageDialog(app.ui, app.texts, context)) {
+    CloseMainWindow(app, window, kRebuildMainWindow);
+  }
+}
+
+void OpenHelp(App& app) {
+  char folder[4096];
+  const std::string current = ::getcwd(folder, sizeof folder) != nullptr ? folder : ".";
+  app.ui.openDocument(current + "/" + kHelpFile);
+}
+
+void OnColourMode(App& app, ui::Window& window) {
+  Run(app, window, app.hooks.colourModeDialog);
+  ApplyColourModeControls(app, window);
+  Run(app, window, app.hooks.redrawPreview);
+  Relayout(app, window);
+}
+
+void OnAutoTile(App& app, ui::Window& window) {
+  const bool tiled = window.checked(id::kAutoTile);
+  for (int control : {id::kXCopies, id::kYCopies, id::kXCopiesSpinner, id::kYCopiesSpinner}) {
+    window.enable(control, !tiled);
+  }
+  if (tiled) {
+    Run(app, window, app.hooks.autoTile);
+    Relayout(app, window);
+  }
+}
+
+void OnMenu(App& app, ui::Window& window, int item) {
+  switch (item) {
+    case id::kMenuOpenFile:
+      Run(app, window, app.hooks.openPicture);
+      EnablePrinting(window, app.state.imageLoaded != 0);
+      Relayout(app, window);
+      return;
+    case id::kMenuPrint:
+      OnPrint(app, window);
+      return;
+    case id::kMenuPrintMargins:
+      Run(app, window, app.hooks.printMarginsDialog);
+      Run(app, window, app.hooks.refreshPrintOptions);
+      Relayout(app, window);
+      return;
+    case id::kMenuPrintBlank:
+      Run(app, window, app.hooks.printBlankPage);
+      return;
+    case id::kMenuExit:
+      CloseMainWindow(app, window, kMainWindowClosed);
+      return;
+    case id::kMenuInputProfile:
+      Run(app, window, app.hooks.inputProfileDialog);
+      return;
+    case id::kMenuOutputProfile:
+      Run(app, window, app.hooks.outputProfileDialog);
+      return;
+    case id::kMenuPosterise:
+      OnPosterise(app, window);
+      return;
+    case id::kMenuCustomPaper:
+      Run(app, window, app.hooks.customPaperDialog);
+      Run(app, window, app.hooks.fillPaperList);
+      return;
+    case id::kMenuUnitsSettings:
+      OnUnitsSettings(app, window);
+      return;
+    case id::kMenuSaveSettings:
+      Run(app, window, app.hooks.saveSettings);
+      return;
+    case id::kMenuLoadSettings:
+      Run(app, window, app.hooks.loadSettings);
+      Run(app, window, app.hooks.refreshUnitFields);
+      Relayout(app, window);
+      return;
+    case id::kMenuLoadDefaults:
+      Run(app, window, app.hooks.loadDefaults);
+      Run(app, window, app.hooks.redrawPreview);
+      Relayout(app, window);
+      return;
+    case id::kMenuColourMode:
+      OnColourMode(app, window);
+      return;
+    case id::kMenuPrinterMode:
+      Run(app, window, app.hooks.printerModeDialog);
+      return;
+    case id::kMenuLanguage:
+      OnLanguage(app, window);
+      return;
+    case id::kMenuHelp:
+      OpenHelp(app);
+      return;
+    case id::kMenuAbout:
+      RunAboutBox(app);
+      return;
+    default:
+      break;
+  }
+  for (int n = 1; n <= kRecentFileCount; ++n) {
+    if (item == id::kRecentMenuIds[n - 1]) OnRecentFile(app, window, n);
+  }
+}
+
+void OnControl(App& app, ui::Window& window, int control) {
+  if (SwatchOfButton(control)) {
+    ChooseSwatch(app, window, control);
+    return;
+  }
+  switch (control) {
+    case id::kPrintWhite:
+      // At least one of the two stays on.
+      if (!window.checked(id::kPrintCmy)) window.setChecked(id::kPrintWhite, true);
+      Relayout(app, window);
+      return;
+    case id::kPrintCmy:
+      if (!window.checked(id::kPrintCmy)) {
+        window.setChecked(id::kPrintWhite, true);
+        window.setChecked(id::kDisplayWhite, true);
+      }
+      Relayout(app, window);
+      return;
+    case id::kPlaceTopLeft:
+    case id::kPlaceTopCentre:
+    case id::kPlaceTopRight:
+    case id::kPlaceCentre:
+    case id::kDisplayWhite:
+      Relayout(app, window);
+      return;
+    case id::kTrayList:
+      OnTrayChosen(app, window);
+      return;
+    case id::kMediaList:
+      OnMediaChosen(app, window);
+      return;
+    case id::kPeelRight:
+    case id::kPeelLeft:
+      OnPeelButton(app, window, control);
+      return;
+    case id::kPaperList:
+      Run(app, window, app.hooks.paperChosen);
+      Relayout(app, window);
+      return;
+    case id::kFitToPage:
+      Run(app, window, app.hooks.fitToPage);
+      Relayout(app, window);
+      return;
+    case id::kAutoTile:
+      OnAutoTile(app, window);
+      return;
+    case id::kXSize:
+    case id::kYSize:
+      if (app.hooks.sizeEdited) app.hooks.sizeEdited(app, window, control);
+      Relayout(app, window);
+      return;
+    case id::kExitButton:
+      CloseMainWindow(app, window, kMainWindowClosed);
+      return;
+    case id::kPrintButton:
+      OnPrint(app, window);
+      return;
+    case id::kMirror:
+      Run(app, window, app.hooks.rewriteSizeBoxes);
+      Run(app, window, app.hooks.redrawPreview);
+      Relayout(app, window);
+      return;
+    case id::kRotate:
+      Run(app, window, app.hooks.redrawPreview);
+      Run(app, window, app.hooks.rewriteSizeBoxes);
+      Relayout(app, window);
+      return;
+    case id::kThresholdOn: {
+      const bool on = window.checked(id::kThresholdOn);
+      window.enable(id::kAddWhiteSlider, on);
+      window.enable(id::kAddWhiteCaption, on);
+      Relayout(app, window);
+      return;
+    }
+    case id::kPosteriseButton:
+      OnPosterise(app, window);
+      return;
+    case id::kFlip:
+      if (app.state.imageLoaded != 0 && TitleHoldsFileName(app, window)) {
+        Run(app, window, app.hooks.flipPicture);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void OnSlider(App& app, ui::Window& window, int slider) {
+  const int position = window.position(slider);
+  switch (slider) {
+    case id::kWhiteDensitySlider:
+      window.setText(id::kWhiteDensityValue, SliderValueText(slider, position));
+      break;
+    case id::kAddWhiteSlider:
+      window.setText(id::kAddWhiteValue, SliderValueText(slider, position));
+      break;
+    case id::kBrightnessSlider:
+      window.setText(id::kBrightnessValue, SliderValueText(slider, position));
+      break;
+    default:
+      return;
+  }
+  Relayout(app, window);
+}
+
+void OnSpinner(App& app, ui::Window& window, int spinner, int step) {
+  switch (spinner) {
+    case id::kCopiesSpinner: {
+      const int copies = settings::LenientInt(window.text(id::kCopies));
+      window.setText(id::kCopies, std::to_string(std::clamp(copies + step, 1, kMostCopies)));
+      return;
+    }
+    case id::kXCopiesSpinner:
+    case id::kYCopiesSpinner:
+      if (app.hooks.copiesSpun) app.hooks.copiesSpun(app, window, spinner, step);
+      return;
+    case id::kZoomSpinner:
+      if (app.hooks.zoomSpun) app.hooks.zoomSpun(app, window, step);
+      return;
+    default:
+      return;
+  }
+}
+
+void OnEnter(App& app, ui::Window& window, const ui::Event& event) {
+  const bool shift = event.value != 0;
+  if ((event.id == id::kXCopies || event.id == id::kYCopies) && !shift &&
+      app.hooks.limitTypedCopies) {
+    app.hooks.limitTypedCopies(app, window, event.id);
+  }
+  Relayout(app, window);
+}
+
+void OnSize(App& app, ui::Window& window, const ui::Event& event) {
+  const std::optional<MainWindowSize> size = CornerDragSize(app.state, event.width, event.height);
+  if (!size) return;  // an edge drag, or no change: the window keeps its size
+  AppState& state = app.state;
+  state.windowWidth = size->windowWidth;
+  state.windowHeight = size->windowHeight;
+  state.previewWidth = size->previewWidth;
+  state.previewHeight = size->previewHeight;
+  const ui::Rect frame = window.geometry();
+  window.setGeometry({frame.x, frame.y, state.windowWidth, state.windowHeight});
+  const ui::Rect preview = window.controlRect(id::kPreview);
+  window.setControlRect(id::kPreview,
+                        {preview.x, preview.y, state.previewWidth, state.previewHeight});
+  RedrawPreviewBackground(app, window);
+  Relayout(app, window);
+}
+
+}  // namespace
+
+bool IsCommandNotification(int controlId, EventKind kind) {
+  switch (controlId) {
+    case id::kPrintWhite:
+    case id::kThresholdOn:
+    case id::kPrintButton:
+    case id::kExitButton:
+      return kind == EventKind::Click || kind == EventKind::DoubleClick;
+    case id::kTrayList:
+    case id::kMediaList:
+    case id::kPaperList:
+      return kind == EventKind::SelectionAccepted;
+    default:
+      return kind == EventKind::Click || kind == EventKind::DoubleClick ||
+             kind == EventKind::SelectionAccepted || kind == EventKind::TextEdited;
+  }
+}
+
+std::string SliderValueText(int sliderId, int position) {
+  if (sliderId == id::kBrightnessSlider) {
+    const int scaled = (position - 50) * 3;
+    return std::to_string(static_cast<int>(std::floor(scaled / 10.0)));
+  }
+  return std::to_string(position) + "%";
+}
+
+void ApplyColourModeControls(App& app, ui::Window& window) {
+  const bool black = colour::IsBlackMode(app.settings);
+  if (black) window.setChecked(id::kDisplayWhite, false);
+  window.enable(id::kDisplayWhite, !black);
+  for (int control : kWhiteModeControls) window.enable(control, !black);
+  window.setText(id::kModeLabel, text::UiText(app.texts, black ? kSlotBlackMode : kSlotWhiteMode));
+}
+
+void EnablePrinting(ui::Window& window, bool on) {
+  window.enable(id::kPrintButton, on);
+  window.enableMenuItem(id::kMenuPrint, on);
+  window.enableMenuItem(id::kMenuPrintBlank, on);
+}
+
+void OnPrinterTimer(App& app, ui::Window& window) {
+  if (window.text(id::kPrinterList).empty()) FillPrinterList(app, window);
+  EnablePrinting(window, true);
+  window.enable(id::kPrinterList, true);
+  if (app.state.imageLoaded == 0) EnablePrinting(window, false);
+}
+
+void HandleMainCommand(App& app, ui::Window& window, const ui::Event& event) {
+  switch (event.kind) {
+    case EventKind::Click:
+    case EventKind::DoubleClick:
+    case EventKind::SelectionAccepted:
+    case EventKind::TextEdited:
+      if (IsCommandNotification(event.id, event.kind)) OnControl(app, window, event.id);
+      return;
+    case EventKind::Menu:
+      OnMenu(app, window, event.id);
+      return;
+    case EventKind::Slider:
+      OnSlider(app, window, event.id);
+      return;
+    case EventKind::SpinUp:
+      OnSpinner(app, window, event.id, +1);
+      return;
+    case EventKind::SpinDown:
+      OnSpinner(app, window, event.id, -1);
+      return;
+    case EventKind::Enter:
+      OnEnter(app, window, event);
+      return;
+    case EventKind::Timer:
+      if (event.id == id::kPrinterTimer) OnPrinterTimer(app, window);
+      return;
+    case EventKind::Drop:
+      if (app.hooks.dropFiles) app.hooks.dropFiles(app, window, event.paths);
+      return;
+    case EventKind::Size:
+      OnSize(app, window, event);
+      return;
+    case EventKind::Deactivate:
+      app.state.savedFocus = window.focus();
+      return;
+    case EventKind::Activate:
+      if (app.state.savedFocus != 0) {
+        window.setFocus(app.state.savedFocus);
+        app.state.savedFocus = 0;
+      }
+      return;
+    case EventKind::Close:
+      StoreWindowGeometry(app, window.geometry());
+      return;
+    case EventKind::Init:
+      return;
+  }
+}
+
+}  // namespace vm::app

@@ -1,0 +1,68 @@
+// A program installation in a throwaway folder for the application tests: user and shared data
+// folders, a program folder, the headless backend and a spooler with queues the test names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/headless_ui.h"
+#include "platform/spooler.h"
+#include "support/test_support.h"
+
+namespace vm::app {
+
+// Lists the queues it is given; RAW documents are not its business.
+class ListOnlySpooler : public platform::Spooler {
+ public:
+  std::vector<std::string> queues;
+  int listed = 0;  // how many times the list was asked for
+
+  std::vector<std::string> queueNames(size_t limit) override {
+    ++listed;
+    std::vector<std::string> names = queues;
+    if (names.size() > limit) names.resize(limit);
+    return names;
+  }
+  platform::SpoolResult startRawDocument(const std::string&, const std::string&) override {
+    return {false, "not a printer"};
+  }
+  platform::SpoolResult writeRawPiece(std::span<const std::uint8_t>) override {
+    return {false, "not a printer"};
+  }
+  platform::SpoolResult finishRawDocument() override { return {false, "not a printer"}; }
+  void abortRawDocument() override {}
+};
+
+struct Installation {
+  test::TempDir root;
+  ui::HeadlessUi ui;
+  ListOnlySpooler spooler;
+  App app{ui};
+
+  Installation() {
+    test::MakeFolder(root.file("user"));
+    test::MakeFolder(root.file("shared"));
+    test::MakeFolder(root.file("program"));
+    app.settings = {root.file("user"), root.file("shared"), &ui};
+    app.programFolder = root.file("program");
+    app.instanceName = "vellumark-test-" + root.path();
+    app.spooler = &spooler;
+    text::InstallDefaultTexts(app.texts);
+  }
+  std::string user(std::string_view section, std::string_view key) const {
+    return settings::ReadUserSetting(app.settings, section, key);
+  }
+  std::string shared(std::string_view section, std::string_view key) const {
+    return settings::ReadSharedSetting(app.settings, section, key);
+  }
+  void setUser(std::string_view section, std::string_view key, std::string_view value) {
+    settings::WriteUserSetting(app.settings, section, key, value);
+  }
+  void setShared(std::string_view section, std::string_view key, std::string_view value) {
+    settings::WriteSharedSetting(app.settings, section, key, value);
+  }
+};
+
+}  // namespace vm::app
