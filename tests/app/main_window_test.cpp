@@ -408,26 +408,29 @@ TEST(MainWindow, EnterLimitsTypedCopiesUnlessShiftIsHeld) {
   EXPECT_EQ(limited, std::vector<int>{id::kXCopies});
 }
 
-TEST(MainWindow, AutomaticTileLocksTheCopiesFields) {
+TEST(MainWindow, SwitchesThatLockOrFreeOtherControls) {
+  struct Case {
+    int box;
+    std::vector<int> controls;
+    bool enabledWhenTicked;
+  };
+  const Case cases[] = {
+      {id::kAutoTile,
+       {id::kXCopies, id::kYCopies, id::kXCopiesSpinner, id::kYCopiesSpinner},
+       false},
+      {id::kThresholdOn, {id::kAddWhiteSlider, id::kAddWhiteCaption}, true},
+  };
   Installation install;
   WithMainWindow(install, [&](HeadlessWindow& main) {
-    main.click(id::kAutoTile);
-    EXPECT_FALSE(main.enabled(id::kXCopies));
-    EXPECT_FALSE(main.enabled(id::kYCopiesSpinner));
-    main.click(id::kAutoTile);
-    EXPECT_TRUE(main.enabled(id::kXCopies));
-    EXPECT_TRUE(main.enabled(id::kYCopiesSpinner));
-  });
-}
-
-TEST(MainWindow, ThresholdSwitchesTheAddWhiteSlider) {
-  Installation install;
-  WithMainWindow(install, [&](HeadlessWindow& main) {
-    main.click(id::kThresholdOn);
-    EXPECT_TRUE(main.enabled(id::kAddWhiteSlider));
-    main.click(id::kThresholdOn);
-    EXPECT_FALSE(main.enabled(id::kAddWhiteSlider));
-    EXPECT_FALSE(main.enabled(id::kAddWhiteCaption));
+    for (const Case& c : cases) {
+      for (int round = 0; round < 2; ++round) {
+        main.click(c.box);
+        const bool ticked = main.checked(c.box);
+        for (int control : c.controls) {
+          EXPECT_EQ(main.enabled(control), ticked == c.enabledWhenTicked) << c.box << " " << control;
+        }
+      }
+    }
   });
 }
 

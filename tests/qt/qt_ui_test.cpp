@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/about_box.h"
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
@@ -228,6 +229,25 @@ TEST(QtUi, MainWindowInWhiteAndBlackModeAndResizedByACorner) {
       EXPECT_EQ(app.state.previewWidth, 440);
     }
   }
+}
+
+TEST(QtUi, AboutBoxListsTheAttachedPrinters) {
+  QtUi ui;
+  app::App app(ui);
+  text::InstallDefaultTexts(app.texts);
+  app.hooks.attachedPrinters = [](app::App&) {
+    return std::vector<std::string>{"ZAR R711(PS) Serial ABC123"};
+  };
+  std::string shown;
+  Later([&] {
+    QtWindow* window = TopWindow();
+    ASSERT_NE(window, nullptr);
+    shown = window->text(app::about_id::kText);
+    SaveScreenshot(window, "about_box.png");
+    window->closeBox();
+  });
+  app::RunAboutBox(app);
+  EXPECT_NE(shown.find("Attached Printers\nZAR R711(PS) Serial ABC123"), std::string::npos) << shown;
 }
 
 TEST(QtUi, UnitAndLanguageDialogsShowTheirTextsAndStoreTheChoice) {
