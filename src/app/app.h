@@ -60,4 +60,9 @@ struct App {
   MainHooks hooks;
 };
 
+// Recomputes the page and redraws the preview; nearly every command ends with it.
+inline void Relayout(App& app, ui::Window& window) {
+  if (app.hooks.relayout) app.hooks.relayout(app, window);
+}
+
 }  // namespace vm::app

@@ -51,8 +51,6 @@ void Run(App& app, ui::Window& window, const MainHooks::Step& step) {
   if (step) step(app, window);
 }
 
-void Relayout(App& app, ui::Window& window) { Run(app, window, app.hooks.relayout); }
-
 void CloseMainWindow(App& app, ui::Window& window, int result) {
   StoreWindowGeometry(app, window.geometry());
   window.close(result);

@@ -6,14 +6,6 @@
 
 namespace vm::app {
 
-namespace {
-
-void Relayout(App& app, ui::Window& window) {
-  if (app.hooks.relayout) app.hooks.relayout(app, window);
-}
-
-}  // namespace
-
 void RedrawPreviewBackground(App& app, ui::Window& window) {
   AppState& state = app.state;
   state.previewBackground =

@@ -89,7 +89,7 @@ void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
 
   if (app.hooks.applyColourOptions) app.hooks.applyColourOptions(app, window);
   if (app.hooks.fillPaperList) app.hooks.fillPaperList(app, window);
-  if (app.hooks.relayout) app.hooks.relayout(app, window);
+  Relayout(app, window);
 
   window.startTimer(id::kPrinterTimer, id::kPrinterTimerPeriodMs);
 }
