@@ -457,9 +457,13 @@ TEST(MainWindow, PosteriseUnderlinesItsButtonWhileOnForTheMode) {
   });
 }
 
-TEST(MainWindow, RecentFileChoicesSetTitleAndStatus) {
+TEST(MainWindow, RecentFileChoicesAndDropsReachThePictureLoader) {
   Installation install;
   install.app.recentFiles = {"/pictures/a.png", "", "", "/gone/b.png", ""};
+  std::vector<std::string> dropped;
+  install.app.hooks.dropFiles = [&](App&, ui::Window&, const std::vector<std::string>& paths) {
+    dropped = paths;
+  };
   install.app.hooks.loadRecentFile = [](App& app, ui::Window&, int number) {
     const bool loaded = number == 1;
     app.state.imageLoaded = loaded ? 1 : 0;
@@ -474,7 +478,12 @@ TEST(MainWindow, RecentFileChoicesSetTitleAndStatus) {
     EXPECT_TRUE(main.chooseMenu(id::kMenuRecent4));
     EXPECT_EQ(main.title(), "Vellumark - No File");
     EXPECT_EQ(main.text(id::kStatusLine), "<<<<<        no file       >>>>>");
+ 
+    // Files dropped on the preview go to the picture loader as they came.
+    EXPECT_TRUE(main.drop({"/pictures/c.png", "/pictures/d.png"}, id::kPreview));
+    EXPECT_FALSE(main.drop({"/pictures/e.png"}, id::kLogo));  // only the preview takes drops
   });
+  EXPECT_EQ(dropped, (std::vector<std::string>{"/pictures/c.png", "/pictures/d.png"}));
 }
 
 TEST(MainWindow, MenuBarAndRecentLabels) {
