@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_replace.h"
+
 namespace vm::profile {
 namespace {
 
@@ -135,25 +137,6 @@ bool ReadFile(const std::string& path, std::string& content, int& err) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = write(fd, bytes.data(), bytes.size());
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // Names that would not read back as the same section or key, or values that would split into
 // further lines, are refused rather than written into a file that no longer means what was asked.
 bool ValidName(std::string_view name, std::string_view forbidden) {
@@ -163,48 +146,6 @@ bool ValidName(std::string_view name, std::string_view forbidden) {
 
 bool ValidValue(std::string_view value) {
   return value.find_first_of("\r\n") == std::string_view::npos;
-}
-
-mode_t NewFileMode() {
-  // Only way to learn the umask is to set it; the settings are written from the one UI thread.
-  mode_t mask = umask(022);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-// Writes `content` to a temporary file beside `path` and renames it over `path`. Returns 0 or the
-// errno of the step that failed; the original file is untouched on failure.
-int ReplaceFile(const std::string& path, std::string_view content, const struct stat* old) {
-  std::string folder = FolderOf(path);
-  std::string temp = folder + "/.vmtmp-XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-
-  int err = 0;
-  if (!WriteAll(fd, content)) err = errno;
-  if (err == 0) {
-    if (old != nullptr) {
-      // Keep owner and group where allowed (a root-run program must not take a user's file).
-      if (fchown(fd, old->st_uid, old->st_gid) != 0) { /* an ordinary user keeps their own */ }
-      if (fchmod(fd, old->st_mode & 07777) != 0) err = errno;
-    } else if (fchmod(fd, NewFileMode()) != 0) {
-      err = errno;
-    }
-  }
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    return err;
-  }
-  // Make the rename itself durable; a failure here does not undo a complete write.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return 0;
 }
 
 WriteResult Failure(int err) { return WriteResult{false, ErrorCodeFromErrno(err)}; }
@@ -316,7 +257,7 @@ WriteResult WriteString(const std::string& pathGiven, std::string_view section,
     appendNew(key, "=", value);
   }
 
-  int err = ReplaceFile(path, out, exists ? &old : nullptr);
+  int err = platform::ReplaceFileContents(path, out, exists ? &old : nullptr);
   if (err != 0) return Failure(err);
   return WriteResult{};
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/unicode.h"
 #include "text/utf8_text.h"
 
 namespace vm::text {
@@ -240,14 +241,9 @@ PayloadResult EncodeV2Payload(const std::vector<SlotText>& records) {
     AppendUnit16(result.bytes, 0);
     AppendUnit16(result.bytes, static_cast<std::uint32_t>(record.slot));
     std::size_t pos = 0;
+    // CheckRecord let only well-formed UTF-8 through, so every code point is stored as it is.
     while (pos < record.text.size()) {
-      const char32_t c = *NextCodePoint(record.text, pos);
-      if (c < 0x10000) {
-        AppendUnit16(result.bytes, c);
-      } else {
-        AppendUnit16(result.bytes, 0xD800 + ((c - 0x10000) >> 10));
-        AppendUnit16(result.bytes, 0xDC00 + ((c - 0x10000) & 0x3FF));
-      }
+      platform::AppendUtf16Le(result.bytes, *NextCodePoint(record.text, pos));
     }
   }
   result.ok = true;

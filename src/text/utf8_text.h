@@ -1,22 +1,18 @@
-// Small UTF-8 helpers for the text subsystem: code point reading and writing and the simple case
-// mapping that language names need.
+// Small UTF-8 helpers for the text subsystem: the simple case mapping that language names need,
+// with the code point reading and writing brought in from the platform layer.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/unicode.h"
+
 namespace vm::text {
 
-// Appends the UTF-8 form of `codePoint`; surrogates and values above U+10FFFF become U+FFFD.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
-// Reads one code point at `pos` and moves `pos` past it. Returns nullopt and leaves `pos` alone
-// when the bytes there are not well-formed UTF-8 (overlong forms and surrogates included).
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos);
-
-bool IsValidUtf8(std::string_view text);
+// The code point helpers live with the platform layer so the settings can use them too.
+using platform::AppendUtf8;
+using platform::IsValidUtf8;
+using platform::NextCodePoint;
 
 // Simple one-to-one case mapping for ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic; other
 // code points are returned unchanged. Enough for the names of language files.

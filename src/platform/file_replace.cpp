@@ -1,0 +1,73 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vm::platform {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t NewFileMode() {
+  // Only way to learn the umask is to set it; the settings are written from the one UI thread.
+  mode_t mask = umask(022);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+int ReplaceFileContents(const std::string& path, std::string_view content, const struct stat* old) {
+  std::string folder = FolderOf(path);
+  std::string temp = folder + "/.vmtmp-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+
+  int err = 0;
+  if (!WriteAll(fd, content)) err = errno;
+  if (err == 0) {
+    if (old != nullptr) {
+      // Keep owner and group where allowed (a root-run program must not take a user's file).
+      if (fchown(fd, old->st_uid, old->st_gid) != 0) { /* an ordinary user keeps their own */ }
+      if (fchmod(fd, old->st_mode & 07777) != 0) err = errno;
+    } else if (fchmod(fd, NewFileMode()) != 0) {
+      err = errno;
+    }
+  }
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    return err;
+  }
+  // Make the rename itself durable; a failure here does not undo a complete write.
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
+}  // namespace vm::platform
