@@ -6,7 +6,7 @@ VELLUMARK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build, the program and its tests need.
 VELLUMARK_PACKAGES=(
   g++ make cmake pkg-config
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libdevil-dev liblcms2-dev libcups2-dev
   cups  # the spooler tests run a private cupsd
   xvfb x11-utils  # the window test shows the program on a virtual X display

@@ -14,7 +14,7 @@ build_tree build
 ctest --test-dir "$VELLUMARK_ROOT/build" --output-on-failure -j "$jobs"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=ON
+build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=ON -DVELLUMARK_BENCHMARKS=OFF
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$VELLUMARK_ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

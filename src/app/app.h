@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/main_hooks.h"
 #include "platform/pixel_buffer.h"
 #include "platform/spooler.h"
 #include "platform/ui.h"
+#include "image/source_image.h"
+#include "settings/recent_files.h"
 #include "settings/curve_table.h"
 #include "settings/settings_files.h"
 #include "settings/start_settings.h"
@@ -40,9 +43,12 @@ struct AppState {
   ui::PixelBuffer previewBackground;  // the sheet colour the preview draws on
   int savedFocus = 0;  // control that had the focus when the main window was deactivated
   int mediaMark = 0;   // 1 for "Transfer F i-Sheet", 2 for "Transfer F", else 0
-};
 
-inline constexpr int kRecentFileCount = 5;
+  // The loaded picture as the layout sees it
+  int imagePixelsX = 0, imagePixelsY = 0;      // current picture size, pixels
+  int initialPixelsX = 0, initialPixelsY = 0;  // size when it was loaded, pixels
+  double imageScale = 1.0;                     // current scale of the picture
+};
 
 struct App {
   explicit App(ui::Ui& backend) : ui(backend) {}
@@ -55,7 +61,10 @@ struct App {
   AppState state;
   settings::StartSettings start;
   settings::CurveTable curves{};  // read at start, written back at exit
-  std::array<std::string, kRecentFileCount> recentFiles{};  // newest first, empty when unused
+  settings::RecentFiles recentFiles{};  // newest first, empty when unused
+  image::SourceImage picture;
+  unsigned libraryImage = 0;  // the decoding library's name of the loaded picture
+  std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
   MainHooks hooks;
 };

@@ -11,6 +11,7 @@
 #include "app/main_preview.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "app/picture_commands.h"
 #include "app/printer_list.h"
 #include "app/status_line.h"
 #include "app/swatches.h"
@@ -79,15 +80,6 @@ int CurrentSwatchButton(const App& app) {
   return kSwatches[static_cast<size_t>(app.state.backgroundIndex - 1)].buttonId;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool TitleHoldsFileName(const App& app, const ui::Window& window) {
-  return window.title() != MainWindowTitle(app, "");
-}
-
 void OnTrayChosen(App& app, ui::Window& window) {
   settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kTray,
                              window.text(id::kTrayList));
@@ -150,16 +142,7 @@ void OnPosterise(App& app, ui::Window& window) {
 }
 
 void OnRecentFile(App& app, ui::Window& window, int number) {
-  if (!app.hooks.loadRecentFile) return;
-  const std::string path = app.recentFiles[static_cast<size_t>(number - 1)];
-  if (app.hooks.loadRecentFile(app, window, number)) {
-    EnablePrinting(window, true);
-    window.setTitle(MainWindowTitle(app, FileNameOf(path)));
-    SetStatus(app, kStatusLoaded);
-  } else {
-    SetStatus(app, kStatusNoFile);
-    window.setTitle(MainWindowTitle(app, ""));
-  }
+  ChooseRecentFile(app, window, number);
   Relayout(app, window);
 }
 
@@ -204,7 +187,7 @@ void OnAutoTile(App& app, ui::Window& window) {
 void OnMenu(App& app, ui::Window& window, int item) {
   switch (item) {
     case id::kMenuOpenFile:
-      Run(app, window, app.hooks.openPicture);
+      OpenImageCommand(app, window);
       EnablePrinting(window, app.state.imageLoaded != 0);
       Relayout(app, window);
       return;
@@ -269,7 +252,7 @@ void OnMenu(App& app, ui::Window& window, int item) {
     default:
       break;
   }
-  for (int n = 1; n <= kRecentFileCount; ++n) {
+  for (int n = 1; n <= settings::kRecentFileCount; ++n) {
     if (item == id::kRecentMenuIds[n - 1]) OnRecentFile(app, window, n);
   }
 }
@@ -352,9 +335,7 @@ void OnControl(App& app, ui::Window& window, int control) {
       OnPosterise(app, window);
       return;
     case id::kFlip:
-      if (app.state.imageLoaded != 0 && TitleHoldsFileName(app, window)) {
-        Run(app, window, app.hooks.flipPicture);
-      }
+      FlipToggled(app, window);
       return;
     default:
       return;
@@ -499,7 +480,7 @@ void HandleMainCommand(App& app, ui::Window& window, const ui::Event& event) {
       if (event.id == id::kPrinterTimer) OnPrinterTimer(app, window);
       return;
     case EventKind::Drop:
-      if (app.hooks.dropFiles) app.hooks.dropFiles(app, window, event.paths);
+      if (event.id == id::kPreview) DropOnPreview(app, window, event.paths);
       return;
     case EventKind::Size:
       OnSize(app, window, event);

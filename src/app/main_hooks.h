@@ -16,11 +16,9 @@ struct App;
 struct MainHooks {
   using Step = std::function<void(App&, ui::Window&)>;
 
-  // Picture input
-  Step openPicture;  // the open dialog, then the load
-  std::function<bool(App&, ui::Window&, int number)> loadRecentFile;  // 1..5; true when loaded
-  std::function<void(App&, ui::Window&, const std::vector<std::string>& paths)> dropFiles;
-  Step flipPicture;  // reloads the newest recent file with the new row order
+  // A picture just loaded: its working grids, the colour transform, the preview and the size
+  // fields in the user's unit.
+  Step convertPicture;
 
   // Colour options and the preview
   Step applyColourOptions;

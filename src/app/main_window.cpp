@@ -7,6 +7,7 @@
 #include "app/main_window_ids.h"
 #include "app/printer_list.h"
 #include "app/window_geometry.h"
+#include "settings/recent_files.h"
 #include "settings/settings_keys.h"
 #include "text/units.h"
 
@@ -119,6 +120,7 @@ ui::WindowForm MainWindowForm(App& app) {
 
 int RunMainWindow(App& app) {
   RestoreWindowGeometry(app, app.ui.desktop());
+  app.recentFiles = settings::LoadRecentFiles(app.settings);
   const ui::WindowForm form = MainWindowForm(app);
   const int result = app.ui.runModal(form, [&app, &form](ui::Window& window,
                                                          const ui::Event& event) {

@@ -145,7 +145,7 @@ std::vector<ControlRow> MainWindowControls(int previewWidth, int previewHeight) 
 }
 
 std::vector<ui::Menu> MainWindowMenus(const text::UiTextTable& texts,
-                                      const std::array<std::string, kRecentFileCount>& recent) {
+                                      const settings::RecentFiles& recent) {
   const auto text = [&](int slot) { return text::UiText(texts, slot); };
   ui::Menu file{text(10),
                 {{id::kMenuOpenFile, text(11), true},

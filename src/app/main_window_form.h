@@ -15,7 +15,7 @@ std::vector<ui::ControlRow> MainWindowControls(int previewWidth, int previewHeig
 
 // The menu bar with the non-empty recent files at the end of the File menu.
 std::vector<ui::Menu> MainWindowMenus(const text::UiTextTable& texts,
-                                      const std::array<std::string, kRecentFileCount>& recent);
+                                      const settings::RecentFiles& recent);
 
 // A recent file as the menu shows it: up to 35 characters as they are, a longer name as its
 // first 3 characters, "..." and its last 32. Counted in characters, not bytes.

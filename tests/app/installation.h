@@ -2,11 +2,15 @@
 // folders, a program folder, the headless backend and a spooler with queues the test names.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app.h"
+#include "app/main_window.h"
 #include "platform/headless_ui.h"
 #include "platform/spooler.h"
 #include "support/test_support.h"
@@ -64,5 +68,16 @@ struct Installation {
     settings::WriteSharedSetting(app.settings, section, key, value);
   }
 };
+
+// Runs the main window once with `drive` as the user, then closes it.
+inline void WithMainWindow(Installation& install,
+                           const std::function<void(ui::HeadlessWindow&)>& drive) {
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    drive(main);
+    if (main.isOpen()) main.closeBox();
+  });
+  RunMainWindow(install.app);
+  EXPECT_EQ(install.ui.pendingDrivers(), 0u);
+}
 
 }  // namespace vm::app

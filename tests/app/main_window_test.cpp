@@ -22,16 +22,6 @@ namespace {
 using ui::EventKind;
 using ui::HeadlessWindow;
 
-// Runs the main window once with `drive` as the user, then closes it.
-void WithMainWindow(Installation& install, const std::function<void(HeadlessWindow&)>& drive) {
-  install.ui.expectWindow([&](HeadlessWindow& main) {
-    drive(main);
-    if (main.isOpen()) main.closeBox();
-  });
-  RunMainWindow(install.app);
-  ASSERT_EQ(install.ui.pendingDrivers(), 0u);
-}
-
 // Counts re-layouts, which nearly every command ends with.
 struct LayoutCounter {
   int count = 0;
@@ -455,35 +445,6 @@ TEST(MainWindow, PosteriseUnderlinesItsButtonWhileOnForTheMode) {
     main.chooseMenu(id::kMenuPosterise);
     EXPECT_FALSE(main.font(id::kPosteriseButton).underline);
   });
-}
-
-TEST(MainWindow, RecentFileChoicesAndDropsReachThePictureLoader) {
-  Installation install;
-  install.app.recentFiles = {"/pictures/a.png", "", "", "/gone/b.png", ""};
-  std::vector<std::string> dropped;
-  install.app.hooks.dropFiles = [&](App&, ui::Window&, const std::vector<std::string>& paths) {
-    dropped = paths;
-  };
-  install.app.hooks.loadRecentFile = [](App& app, ui::Window&, int number) {
-    const bool loaded = number == 1;
-    app.state.imageLoaded = loaded ? 1 : 0;
-    return loaded;
-  };
-  WithMainWindow(install, [&](HeadlessWindow& main) {
-    EXPECT_TRUE(main.chooseMenu(id::kMenuRecent1));
-    EXPECT_EQ(main.title(), "Vellumark - a.png");
-    EXPECT_EQ(main.text(id::kStatusLine), "<<<<<        Loaded        >>>>>");
-    EXPECT_TRUE(main.enabled(id::kPrintButton));
-    EXPECT_FALSE(main.chooseMenu(id::kMenuRecent2));  // an empty entry has no item
-    EXPECT_TRUE(main.chooseMenu(id::kMenuRecent4));
-    EXPECT_EQ(main.title(), "Vellumark - No File");
-    EXPECT_EQ(main.text(id::kStatusLine), "<<<<<        no file       >>>>>");
- 
-    // Files dropped on the preview go to the picture loader as they came.
-    EXPECT_TRUE(main.drop({"/pictures/c.png", "/pictures/d.png"}, id::kPreview));
-    EXPECT_FALSE(main.drop({"/pictures/e.png"}, id::kLogo));  // only the preview takes drops
-  });
-  EXPECT_EQ(dropped, (std::vector<std::string>{"/pictures/c.png", "/pictures/d.png"}));
 }
 
 TEST(MainWindow, MenuBarAndRecentLabels) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <csignal>
@@ -159,14 +160,31 @@ TEST(QtUi, FileDialogsOfferTheFiltersAndTheProposedName) {
     static_cast<QDialog*>(dialog)->accept();  // as the Save button does
   });
   EXPECT_EQ(ui.saveFileDialog(form), root.file("print.png"));
-  EXPECT_EQ(offered, QStringList({"Pictures (*.png *.jpg)", "All files (*)"}));
+  EXPECT_EQ(offered, QStringList({"Pictures (*.[pP][nN][gG] *.[jJ][pP][gG])", "All files (*)"}));
 
-  Later([] {
+  Later([&] {
     QFileDialog* dialog = ShowingFileDialog();
     ASSERT_NE(dialog, nullptr);
+    offered = dialog->nameFilters();
     dialog->reject();
   });
   EXPECT_EQ(ui.openFileDialog(form), std::nullopt);
+  // Names match in either case, as Linux file systems keep them; other names do not.
+  const QStringList patterns = QString(offered[0]).remove("Pictures (").remove(")").split(' ');
+  const auto matches = [&](const QString& name) {
+    for (const QString& pattern : patterns) {
+      if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+              .match(name)
+              .hasMatch()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(matches("HOLIDAY.PNG"));
+  EXPECT_TRUE(matches("holiday.Jpg"));
+  EXPECT_FALSE(matches("holiday.jpeg"));
+  EXPECT_FALSE(matches("notes.txt"));
 }
 
 TEST(QtUi, TerminationSignalClosesNestedWindowsInnermostFirst) {

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -17,6 +16,7 @@
 
 #include <csignal>
 
+#include "platform/qt/qt_file_filters.h"
 #include "platform/qt/qt_window.h"
 
 namespace vm::ui {
@@ -37,21 +37,6 @@ QString MessageText(const std::string& text) {
   QString value = Q(text);
   value.replace("\r\n", "\n");
   return value;
-}
-
-// "Pictures (*.png *.jpg);;All files (*)". Patterns may also come separated by semicolons, and
-// "*.*" means every file, names without a dot included.
-QString FilterText(const FileDialogForm& form) {
-  QStringList filters;
-  for (const FileFilter& filter : form.filters) {
-    static const QRegularExpression kSeparators("[;\\s]+");
-    QStringList patterns = Q(filter.pattern).split(kSeparators, Qt::SkipEmptyParts);
-    for (QString& pattern : patterns) {
-      if (pattern == "*.*") pattern = "*";
-    }
-    filters << Q(filter.name) + " (" + patterns.join(' ') + ")";
-  }
-  return filters.join(";;");
 }
 
 }  // namespace
@@ -156,8 +141,11 @@ MessageAnswer QtUi::messageBox(const std::string& text, const std::string& capti
 }
 
 std::optional<std::string> QtUi::openFileDialog(const FileDialogForm& form) {
-  const QString path = QFileDialog::getOpenFileName(open_.empty() ? nullptr : open_.back(),
-                                                    Q(form.title), Q(form.folder), FilterText(form));
+  // The filter names already tell their patterns; the bracketed either-case forms would only
+  // clutter the list.
+  const QString path = QFileDialog::getOpenFileName(
+      open_.empty() ? nullptr : open_.back(), Q(form.title), Q(form.folder),
+      FileDialogFilterText(form.filters), nullptr, QFileDialog::HideNameFilterDetails);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -166,7 +154,8 @@ std::optional<std::string> QtUi::saveFileDialog(const FileDialogForm& form) {
   QString start = Q(form.folder);
   if (!form.fileName.empty()) start += (start.isEmpty() ? "" : "/") + Q(form.fileName);
   const QString path = QFileDialog::getSaveFileName(open_.empty() ? nullptr : open_.back(),
-                                                    Q(form.title), start, FilterText(form));
+                                                    Q(form.title), start,
+                                                    FileDialogFilterText(form.filters));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

@@ -1,0 +1,108 @@
+// Loading a 24-megapixel PNG through the program's loader against the decoding library alone on
+// the same file, in the same run. The picture is made when the benchmark starts.
+#include <IL/il.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/picture_loading.h"
+#include "image/image_library.h"
+#include "platform/headless_ui.h"
+#include "support/test_support.h"
+#include "text/ui_text_table.h"
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000;  // pixels, 24 megapixels
+
+// A photo-like picture: smooth gradients with a little grain, so the file compresses like one.
+void WritePicture(const std::string& path) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+  std::uint32_t grain = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y) * kWidth * 3;
+    for (int x = 0; x < kWidth; ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(grain >> 29);  // 0..7
+      row[x * 3 + 0] = static_cast<std::uint8_t>((x * 255 / kWidth + noise) & 0xFF);
+      row[x * 3 + 1] = static_cast<std::uint8_t>((y * 255 / kHeight + noise) & 0xFF);
+      row[x * 3 + 2] =
+          static_cast<std::uint8_t>(128 + 100 * std::sin((x + y) / 400.0) + noise);
+    }
+  }
+  ILuint name = 0;
+  ilGenImages(1, &name);
+  ilBindImage(name);
+  ilTexImage(kWidth, kHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
+  ilEnable(IL_FILE_OVERWRITE);
+  ilSaveImage(path.c_str());
+  ilDeleteImages(1, &name);
+}
+
+struct Fixture {
+  vm::test::TempDir root;
+  std::string picture = root.file("big picture.png");
+  std::string label;  // what the picture is, for the report
+  Fixture() {
+    vm::image::InitImageLibrary();
+    vm::test::MakeFolder(root.file("shared"));
+    WritePicture(picture);
+    const auto bytes = std::filesystem::file_size(picture);
+    label = std::to_string(kWidth) + "x" + std::to_string(kHeight) + " PNG, " +
+            std::to_string(bytes / 1000000) + " MB";
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BareLibrary(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  for (auto _ : state) {
+    ILuint name = 0;
+    ilGenImages(1, &name);
+    ilBindImage(name);
+    if (!ilLoadImage(fixture.picture.c_str())) state.SkipWithError("the library cannot load it");
+    const int width = ilGetInteger(IL_IMAGE_WIDTH), height = ilGetInteger(IL_IMAGE_HEIGHT);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    ilCopyPixels(0, 0, 0, width, height, 1, IL_RGBA, IL_UNSIGNED_BYTE, pixels.data());
+    benchmark::DoNotOptimize(pixels.data());
+    ilDeleteImages(1, &name);
+  }
+  state.SetLabel(fixture.label);
+}
+
+void ProgramLoader(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  vm::ui::HeadlessUi ui;
+  vm::app::App app(ui);
+  app.settings = {fixture.root.file("user"), fixture.root.file("shared"), nullptr};
+  vm::text::InstallDefaultTexts(app.texts);
+  app.state.printableWidth = 569.08;  // A4 with the standard margins, points
+  app.state.printableHeight = 815.97;
+  vm::ui::HeadlessWindow window(ui, vm::app::MainWindowForm(app),
+                                [](vm::ui::Window&, const vm::ui::Event&) {});
+  app.state.mainWindow = &window;
+  for (auto _ : state) {
+    std::string path = fixture.picture;
+    if (!vm::app::LoadImage(app, window, path)) state.SkipWithError("the loader refused it");
+    benchmark::DoNotOptimize(app.picture.inkImage.data());
+  }
+  if (app.libraryImage != 0) ilDeleteImages(1, &app.libraryImage);
+  state.SetLabel(fixture.label);
+}
+
+BENCHMARK(BareLibrary)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ProgramLoader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

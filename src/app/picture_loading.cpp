@@ -1,0 +1,102 @@
+#include "app/picture_loading.h"
+
+#include "app/main_window_ids.h"
+#include "app/status_line.h"
+#include "image/alpha_scan.h"
+#include "image/file_kind.h"
+#include "image/initial_fit.h"
+#include "image/picture_decoder.h"
+#include "text/number_mask.h"
+
+namespace vm::app {
+
+namespace {
+
+constexpr int kSlotProduct = 0;
+constexpr const char* kScaleMask = "#%";
+constexpr int kRowsPerRepaint = 256;  // rows between two repaints of long pixel loops
+
+void SetProgress(App& app, ui::Window& window, int percent) {
+  window.setPosition(id::kProgressBar, percent);
+  app.ui.processEvents();
+}
+
+image::RowProgress RepaintNowAndThen(App& app) {
+  return [&app](int rowsDone) {
+    if (rowsDone % kRowsPerRepaint == 0) app.ui.processEvents();
+  };
+}
+
+// Scaling a picture keeps its pixels and changes how many of them go to an inch.
+void ScalePrintSize(image::SourceImage& picture, double factor) {
+  const double widthInches = picture.width / picture.xResolution * factor;
+  const double heightInches = picture.height / picture.yResolution * factor;
+  picture.xResolution = static_cast<float>(picture.xResolution / factor);
+  picture.yResolution = static_cast<float>(picture.yResolution / factor);
+  picture.printWidth = static_cast<float>(72 * widthInches);
+  picture.printHeight = static_cast<float>(72 * heightInches);
+}
+
+void FitToPrintableArea(App& app, ui::Window& window) {
+  image::SourceImage& picture = app.picture;
+  // Until the page is known there is nothing to fit to; the picture keeps its own size.
+  if (app.state.printableWidth <= 0 || app.state.printableHeight <= 0) return;
+  const image::InitialFitResult fit =
+      image::InitialFit(picture.printWidth, picture.printHeight, app.state.printableWidth,
+                        app.state.printableHeight);
+  if (fit.rotate) window.setChecked(id::kRotate, true);
+  if (fit.scale != 1.0) ScalePrintSize(picture, fit.scale);
+}
+
+void AfterLoad(App& app, ui::Window& window) {
+  image::SourceImage& picture = app.picture;
+  window.setChecked(id::kRotate, false);
+  SetProgress(app, window, 2);
+
+  const std::size_t rgbaBytes = static_cast<std::size_t>(picture.width) *
+                                static_cast<std::size_t>(picture.height) *
+                                image::kRgbaBytesPerPixel;
+  std::span<std::uint8_t> rgba(picture.inkImage.data(), rgbaBytes);
+  if (!image::HasTransparentPixel(rgba, picture.width, picture.height, RepaintNowAndThen(app))) {
+    SetStatus(app, kStatusBackgroundRemoval);
+    // Nearly opaque lossless pictures become fully opaque; JPEG and unknown kinds keep their alpha.
+    if (picture.fileKind == image::kPictureFileKind) {
+      image::MakeOpaque(rgba, picture.width, picture.height, RepaintNowAndThen(app));
+    }
+  }
+
+  SetStatus(app, kStatusConversionProgress);
+  app.state.imagePixelsX = app.state.initialPixelsX = picture.width;
+  app.state.imagePixelsY = app.state.initialPixelsY = picture.height;
+  app.state.imageScale = 1.0;
+  window.setText(id::kZoom, text::FormatMask(100, kScaleMask));
+
+  FitToPrintableArea(app, window);
+  if (app.hooks.convertPicture) app.hooks.convertPicture(app, window);
+}
+
+}  // namespace
+
+bool LoadImage(App& app, ui::Window& window, std::string& path) {
+  SetProgress(app, window, 1);
+  path = image::WithoutQuotes(path);
+  window.setText(id::kXCopies, "1");
+  window.setText(id::kYCopies, "1");
+
+  image::DecodeOptions options;
+  options.sharedFolder = app.settings.sharedFolder;
+  options.flip = window.checked(id::kFlip);
+  options.messages = {&app.ui, text::UiText(app.texts, kSlotProduct)};
+  options.progress = [&](int percent) { SetProgress(app, window, percent); };
+  options.memoryLimitBytes = app.pictureMemoryLimitBytes;
+  options.libraryImage = &app.libraryImage;
+  if (!image::DecodePicture(options, path, app.picture)) {
+    path.clear();
+    return false;
+  }
+  SetProgress(app, window, 70);
+  AfterLoad(app, window);
+  return true;
+}
+
+}  // namespace vm::app

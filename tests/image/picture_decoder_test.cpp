@@ -1,0 +1,215 @@
+#include "image/picture_decoder.h"
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "image/image_library.h"
+#include "image/library_errors.h"
+#include "platform/headless_ui.h"
+#include "support/picture_files.h"
+#include "support/test_support.h"
+
+namespace vm::image {
+namespace {
+
+class PictureDecoder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitImageLibrary(); }
+
+  PictureDecoder() {
+    test::MakeFolder(shared());
+    options.sharedFolder = shared();
+    options.messages = {&ui, "Vellumark"};
+    options.libraryImage = &libraryImage;
+    options.progress = [this](int percent) { progress.push_back(percent); };
+  }
+
+  std::string shared() const { return root.file("shared"); }
+
+  // A 3 x 2 picture whose pixels tell their place: red = column, green = row.
+  std::string WriteCounted(const std::string& name, std::optional<test::PngDensity> density = {}) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t y = 0; y < 2; ++y) {
+      for (std::uint8_t x = 0; x < 3; ++x) rgba.insert(rgba.end(), {x, y, 7, 200});
+    }
+    const std::string path = root.file(name);
+    test::WriteWholeFile(path, test::PngBytes(3, 2, rgba, density));
+    return path;
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& message : ui.messages()) texts.push_back(message.text);
+    return texts;
+  }
+
+  bool TemporaryCopiesLeft() const {
+    for (const auto& entry : std::filesystem::directory_iterator(shared())) {
+      if (entry.path().filename().string().rfind("Vtemp", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  test::TempDir root;
+  ui::HeadlessUi ui;
+  unsigned libraryImage = 0;
+  std::vector<int> progress;
+  DecodeOptions options;
+};
+
+TEST(LibraryErrors, TextsOfTheTableAndUnknownCodes) {
+  const std::vector<std::pair<unsigned, std::string>> cases = {
+      {0x0000, ""},
+      {0x050A, "UNABLE TO OPEN FILE"},
+      {0x0509, "INVALID PARAMATER"},
+      {0x050E, "STACK OVERFLOW "},
+      {0x0512, "FILE READ ERROR "},
+      {0x05E3, "LIB PNG ERROR"},
+      {0x05FF, "UNKNOWN ERROR"},
+      {0x0600, "Error 600"},
+      {0x05AB, "Error 5AB"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(LibraryErrorText(code), text) << code;
+}
+
+TEST_F(PictureDecoder, CheckShowsOnePendingErrorAndEmptiesTheQueue) {
+  ilLoadImage(root.file("missing.png").c_str());
+  ilLoadImage(root.file("missing.png").c_str());  // two errors waiting
+  EXPECT_EQ(CheckLibraryError(options.messages), 1);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
+  EXPECT_EQ(ui.messages()[0].caption, "Vellumark");
+  EXPECT_EQ(ui.messages()[0].icon, ui::MessageIcon::Error);
+  EXPECT_EQ(CheckLibraryError(options.messages), 0);
+  EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+TEST_F(PictureDecoder, LoadsRowsTopFirstAndBottomFirstWhenFlipped) {
+  const std::string path = WriteCounted("counted.png", test::PngDensity{11811, 11811, 1});
+  SourceImage picture;
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(picture.width, 3);
+  EXPECT_EQ(picture.height, 2);
+  ASSERT_EQ(picture.inkImage.size(), 3u * 2u * 5u);
+  EXPECT_EQ(picture.inkImage[0 * 4 + 1], 0);  // first pixel from the top row
+  EXPECT_EQ(picture.inkImage[3 * 4 + 1], 1);
+  EXPECT_EQ(picture.inkImage[5 * 4 + 0], 2);
+  EXPECT_EQ(picture.inkImage[5 * 4 + 3], 200);
+  for (std::size_t i = 24; i < picture.inkImage.size(); ++i) EXPECT_EQ(picture.inkImage[i], 0);
+  EXPECT_NEAR(picture.xResolution, 299.9994, 1e-3);
+  EXPECT_EQ(picture.fileKind, 1);
+  EXPECT_NEAR(picture.printWidth, 72.0 * 3 / 299.9994, 1e-4);
+  EXPECT_EQ(picture.path, path);
+  EXPECT_EQ(progress, (std::vector<int>{5, 25}));
+  EXPECT_FALSE(TemporaryCopiesLeft());
+  EXPECT_NE(libraryImage, 0u);
+
+  options.flip = true;
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  EXPECT_EQ(picture.inkImage[0 * 4 + 1], 1);  // now the bottom row comes first
+  EXPECT_EQ(picture.inkImage[3 * 4 + 1], 0);
+}
+
+TEST_F(PictureDecoder, EachLoadReleasesTheLibraryImageOfThePreviousOne) {
+  const std::string path = WriteCounted("a.png");
+  SourceImage picture;
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  const unsigned first = libraryImage;
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  // The library hands a released name out again; names that were kept would keep growing.
+  EXPECT_EQ(libraryImage, first);
+  EXPECT_TRUE(ilIsImage(libraryImage));
+}
+
+// Every bad file gives its message and leaves the picture loaded before untouched.
+TEST_F(PictureDecoder, BadFilesKeepThePreviousPicture) {
+  SourceImage picture;
+  ASSERT_TRUE(DecodePicture(options, WriteCounted("good.png"), picture));
+  const SourceImage before = picture;
+
+  const std::string png = test::PngBytes(4, 4, test::SolidRgba(4, 4, 1, 2, 3, 255));
+  std::string huge = png.substr(0, 33);  // a header claiming 100,000 x 100,000 pixels
+  huge[16] = 0, huge[17] = 1, huge[18] = char(0x86), huge[19] = char(0xA0);
+  huge[20] = 0, huge[21] = 1, huge[22] = char(0x86), huge[23] = char(0xA0);
+  test::WriteWholeFile(root.file("empty.png"), "");
+  test::WriteWholeFile(root.file("cut.png"), png.substr(0, png.size() / 2));
+  test::WriteWholeFile(root.file("huge.png"), huge);
+  test::WriteWholeFile(root.file("cut.bmp"), test::BmpBytes(8, 8, 9, 9, 9, 2835).substr(0, 70));
+  test::WriteWholeFile(root.file("junk.jpg"), std::string(300, 'x'));
+  test::MakeFolder(root.file("folder.png"));
+
+  for (const char* name : {"missing.png", "empty.png", "cut.png", "huge.png", "cut.bmp",
+                           "junk.jpg", "folder.png"}) {
+    ui = ui::HeadlessUi();
+    options.messages.ui = &ui;
+    EXPECT_FALSE(DecodePicture(options, root.file(name), picture)) << name;
+    EXPECT_FALSE(Messages().empty()) << name;
+    EXPECT_EQ(picture.inkImage, before.inkImage) << name;
+    EXPECT_EQ(picture.path, before.path) << name;
+    EXPECT_FALSE(TemporaryCopiesLeft()) << name;
+  }
+  ui = ui::HeadlessUi();
+  options.messages.ui = &ui;
+  EXPECT_FALSE(DecodePicture(options, root.file("missing.png"), picture));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
+}
+
+TEST_F(PictureDecoder, AMissingSharedFolderCannotTakeTheCopy) {
+  options.sharedFolder = root.file("gone");
+  SourceImage picture;
+  EXPECT_FALSE(DecodePicture(options, WriteCounted("a.png"), picture));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
+}
+
+TEST_F(PictureDecoder, AnUnreadableFileCannotBeOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  const std::string path = WriteCounted("locked.png");
+  chmod(path.c_str(), 0);
+  SourceImage picture;
+  EXPECT_FALSE(DecodePicture(options, path, picture));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
+}
+
+TEST_F(PictureDecoder, APictureTooLargeForMemoryIsRefusedBeforeAllocating) {
+  SourceImage picture;
+  ASSERT_TRUE(DecodePicture(options, WriteCounted("small.png"), picture));
+  const std::string bigger = root.file("bigger.png");
+  test::WriteWholeFile(bigger, test::PngBytes(40, 30, test::SolidRgba(40, 30, 5, 5, 5, 255)));
+  options.memoryLimitBytes = 40 * 30 * kLoadedBytesPerPixel - 1;
+  EXPECT_FALSE(DecodePicture(options, bigger, picture));
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_NE(ui.messages()[0].text.find("40 x 30 pixels"), std::string::npos);
+  EXPECT_EQ(picture.width, 3);  // the small picture is still the loaded one
+  options.memoryLimitBytes += 1;
+  EXPECT_TRUE(DecodePicture(options, bigger, picture));
+}
+
+TEST_F(PictureDecoder, TheCopyNeverWritesThroughALinkInTheSharedFolder) {
+  const std::string victim = root.file("victim.txt");
+  test::WriteWholeFile(victim, "keep me");
+  ASSERT_EQ(symlink(victim.c_str(), (shared() + "/Vtemp.png").c_str()), 0);
+  SourceImage picture;
+  EXPECT_TRUE(DecodePicture(options, WriteCounted("a.png"), picture));
+  EXPECT_EQ(test::ReadWholeFile(victim), "keep me");
+  EXPECT_FALSE(TemporaryCopiesLeft());
+}
+
+TEST(PicturePaths, QuotesTemporaryNamesAndSizes) {
+  EXPECT_EQ(WithoutQuotes("\"\"/home/me/my photo.png\""), "/home/me/my photo.png");
+  EXPECT_EQ(WithoutQuotes("plain.png"), "plain.png");
+  EXPECT_EQ(WithoutQuotes("\"\""), "");
+  EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/photo.JPG"), "/s/Vtemp.JPG");
+  EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/noextension"), "/s/Vtemp");
+  EXPECT_EQ(TemporaryCopyPath("/s", "/x/archive.tar.gz"), "/s/Vtemp.gz");
+  EXPECT_EQ(PictureBytes(100000, 100000, 14), 140000000000ull);
+  EXPECT_EQ(PictureBytes(0, 5, 14), 0u);
+  EXPECT_EQ(PictureBytes(INT64_MAX, INT64_MAX, 14), 0u);  // overflow is no size at all
+}
+
+}  // namespace
+}  // namespace vm::image
