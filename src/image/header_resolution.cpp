@@ -1,17 +1,11 @@
 #include "image/header_resolution.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
-#include <stdexcept>
-#include <vector>
+
+#include "platform/file_read.h"
 
 namespace vm::image {
 
@@ -20,7 +14,6 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
-constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
 
 constexpr double kInchesPerMetre = 39.3700787;
 constexpr double kCentimetresPerInch = 2.54;
@@ -149,49 +142,13 @@ bool ReadFirstTiffDirectory(const TiffBytes& tiff, float& xDpi, float& yDpi) {
   return true;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+// Up to `maxBytes` from the start of the file; no bytes when it cannot be read.
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes) {
+  return platform::ReadFileHead(path, maxBytes).bytes;
+}
 
- private:
-  int fd_;
-};
-
-// Up to `maxBytes` from the start of a regular file, in one buffer sized from the file size;
-// no bytes when the path is not a readable regular file. Non-blocking open so that a FIFO under
-// a picture name cannot hang the caller before it is turned away.
-std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t maxBytes) {
-  std::vector<std::uint8_t> bytes;
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return bytes;
-  struct stat info {};
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return bytes;
-
-  const auto fileSize = static_cast<std::uint64_t>(info.st_size);
-  const std::size_t wanted = fileSize < maxBytes ? static_cast<std::size_t>(fileSize) : maxBytes;
-  try {
-    bytes.resize(wanted);
-  } catch (const std::bad_alloc&) {
-    return {};
-  } catch (const std::length_error&) {
-    return {};
-  }
-
-  std::size_t got = 0;
-  while (got < wanted) {
-    const ssize_t count = read(file.get(), bytes.data() + got, wanted - got);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;  // a file shrunk under us, or a read error: keep what arrived
-    got += static_cast<std::size_t>(count);
-  }
-  bytes.resize(got);
-  return bytes;
+Bytes AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -276,23 +233,23 @@ void ReadGifResolution(const std::string& /*path*/, float& xDpi, float& yDpi) {
 }
 
 void ReadPsdResolution(const std::string& path, float& xDpi, float& yDpi) {
-  PsdResolutionFromBytes(ReadFileStart(path, kPsdHeaderBytes), xDpi, yDpi);
+  PsdResolutionFromBytes(AsBytes(ReadFileStart(path, kPsdHeaderBytes)), xDpi, yDpi);
 }
 
 void ReadPngResolution(const std::string& path, float& xDpi, float& yDpi) {
-  PngResolutionFromBytes(ReadFileStart(path, kWholeFile), xDpi, yDpi);
+  PngResolutionFromBytes(AsBytes(ReadFileStart(path, platform::kWholeFile)), xDpi, yDpi);
 }
 
 void ReadBmpResolution(const std::string& path, float& xDpi, float& yDpi) {
-  BmpResolutionFromBytes(ReadFileStart(path, kBmpHeaderBytes), xDpi, yDpi);
+  BmpResolutionFromBytes(AsBytes(ReadFileStart(path, kBmpHeaderBytes)), xDpi, yDpi);
 }
 
 void ReadJpegResolution(const std::string& path, float& xDpi, float& yDpi) {
-  JpegResolutionFromBytes(ReadFileStart(path, kJpegHeaderBytes), xDpi, yDpi);
+  JpegResolutionFromBytes(AsBytes(ReadFileStart(path, kJpegHeaderBytes)), xDpi, yDpi);
 }
 
 void ReadTiffResolution(const std::string& path, float& xDpi, float& yDpi) {
-  TiffResolutionFromBytes(ReadFileStart(path, kWholeFile), xDpi, yDpi);
+  TiffResolutionFromBytes(AsBytes(ReadFileStart(path, platform::kWholeFile)), xDpi, yDpi);
 }
 
 }  // namespace vm::image

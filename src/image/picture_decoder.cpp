@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/file_kind.h"
+#include "platform/file_replace.h"
 
 namespace vm::image {
 
@@ -31,19 +32,6 @@ std::uint64_t PhysicalMemoryBytes() {
   const long pageSize = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::uint64_t>::max();
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 // Copies `from` to `to`. An older file at `to` is removed first and the new one is created
@@ -65,7 +53,7 @@ void CopyToTemporary(const std::string& from, const std::string& to) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ok = false;
     if (got <= 0) break;
-    if (!WriteAll(out, chunk.data(), static_cast<std::size_t>(got))) {
+    if (!platform::WriteAll(out, {chunk.data(), static_cast<std::size_t>(got)})) {
       ok = false;
       break;
     }

@@ -16,4 +16,12 @@ namespace vm::platform {
 int ReplaceFileContents(const std::string& path, std::string_view content,
                         const struct stat* old = nullptr);
 
+// Writes all of `bytes`, going on after interrupted and partial writes. False with errno set
+// when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
+// The file a symbolic link points at, so that a rewrite replaces that file and the link stays;
+// any other path as it is.
+std::string PathThroughLink(const std::string& path);
+
 }  // namespace vm::platform

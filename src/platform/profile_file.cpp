@@ -176,15 +176,7 @@ WriteResult WriteString(const std::string& pathGiven, std::string_view section,
   section = Trim(section);
   key = Trim(key);
 
-  // Through a symbolic link, the file it points at is the one rewritten; the link stays.
-  std::string path = pathGiven;
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  const std::string path = platform::PathThroughLink(pathGiven);
 
   std::string content;
   bool exists = false;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/file_read.h"
+
 namespace vm::platform {
 namespace {
 
@@ -110,35 +112,6 @@ std::optional<std::string> FollowLinks(const std::string& start) {
     // A relative target is relative to the folder of the link holding it, not to the first one.
     path = text->starts_with('/') ? *text : Join(FolderOf(path), *text);
   }
-}
-
-// The start of a regular file, at most `limit` bytes; `cut` says whether the file went on.
-// Folders, pipes and devices are refused before anything is read (a pipe could block forever).
-bool ReadHead(const std::string& path, std::size_t limit, std::string& content, bool& cut) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return false;
-  }
-  // One byte past the limit tells a file of exactly `limit` bytes from a longer one.
-  content.assign(limit + 1, '\0');
-  std::size_t have = 0;
-  while (have < content.size()) {
-    ssize_t got = read(fd, content.data() + have, content.size() - have);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    have += static_cast<std::size_t>(got);
-  }
-  close(fd);
-  cut = have > limit;
-  content.resize(std::min(have, limit));
-  return true;
 }
 
 // The value escapes of desktop entries; an unknown escape is kept as written.
@@ -262,11 +235,11 @@ std::optional<Resolved> ParseDesktopLink(std::string_view content) {
 }
 
 std::optional<Resolved> ReadDesktopLink(const std::string& path) {
-  std::string content;
-  bool cut = false;
-  if (!ReadHead(path, kMaxDesktopEntry, content, cut)) return std::nullopt;
+  FileHead head = ReadFileHead(path, kMaxDesktopEntry);
+  if (!head.ok) return std::nullopt;
+  std::string& content = head.bytes;
   // A line broken off at the limit could give a shortened, wrong path: drop it.
-  if (cut) {
+  if (head.cut) {
     std::size_t lastNewline = content.rfind('\n');
     content.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
   }

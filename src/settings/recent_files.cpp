@@ -1,14 +1,12 @@
 #include "settings/recent_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <optional>
 
+#include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/unicode.h"
 
@@ -78,43 +76,9 @@ std::string DecodeRecord(std::string_view record) {
   return platform::Utf16ToUtf8(units).value_or(std::string());
 }
 
-// At most the size of a whole file image; anything that is not a readable regular file gives
-// nothing. Opened without blocking so that a pipe in the file's place cannot stall the program.
-std::string ReadRecentImage(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
-  std::string image;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    image.resize(kRecentFileBytes);
-    std::size_t got = 0;
-    while (got < image.size()) {
-      const ssize_t done = read(fd, image.data() + got, image.size() - got);
-      if (done < 0 && errno == EINTR) continue;
-      if (done < 0) {
-        got = 0;
-        break;
-      }
-      if (done == 0) break;
-      got += static_cast<std::size_t>(done);
-    }
-    image.resize(got);
-  }
-  close(fd);
-  return image;
-}
-
 // Failures are not reported: the list is a convenience, and the picture loads regardless.
 void WriteRecentImage(const std::string& pathGiven, std::string_view image) {
-  // Through a symbolic link the file it points at is rewritten and the link stays.
-  std::string path = pathGiven;
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  const std::string path = platform::PathThroughLink(pathGiven);
   struct stat old {};
   if (stat(path.c_str(), &old) != 0) {
     platform::ReplaceFileContents(path, image);
@@ -133,7 +97,7 @@ RecentFiles PicturesOf(const RecentRecords& records) {
 }
 
 RecentRecords ReadRecords(const SettingsFiles& files) {
-  return DecodeRecentRecords(ReadRecentImage(RecentFilesPath(files)));
+  return DecodeRecentRecords(platform::ReadFileHead(RecentFilesPath(files), kRecentFileBytes).bytes);
 }
 
 // Writes the list with the folder of its first entry and returns what the file now holds.
