@@ -61,6 +61,22 @@ class PictureDecoder : public ::testing::Test {
   DecodeOptions options;
 };
 
+// The bytes of a 16 x 16 picture saved by the decoding library in the format of `extension`.
+std::string SavedByLibrary(const std::string& folder, const std::string& extension) {
+  const std::string path = folder + "/saved." + extension;
+  ILuint name = 0;
+  ilGenImages(1, &name);
+  ilBindImage(name);
+  std::vector<std::uint8_t> rgb(16 * 16 * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7);
+  ilTexImage(16, 16, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
+  ilEnable(IL_FILE_OVERWRITE);
+  const bool saved = ilSaveImage(path.c_str());
+  ilDeleteImages(1, &name);
+  EXPECT_TRUE(saved) << extension;
+  return test::ReadWholeFile(path);
+}
+
 TEST(LibraryErrors, TextsOfTheTableAndUnknownCodes) {
   const std::vector<std::pair<unsigned, std::string>> cases = {
       {0x0000, ""},
@@ -142,9 +158,23 @@ TEST_F(PictureDecoder, BadFilesKeepThePreviousPicture) {
   test::WriteWholeFile(root.file("cut.bmp"), test::BmpBytes(8, 8, 9, 9, 9, 2835).substr(0, 70));
   test::WriteWholeFile(root.file("junk.jpg"), std::string(300, 'x'));
   test::MakeFolder(root.file("folder.png"));
+  std::vector<std::string> names = {"missing.png", "empty.png", "cut.png",   "huge.png",
+                                    "cut.bmp",     "junk.jpg",  "folder.png"};
+  // Pictures of the other formats cut short, a little and a lot.
+  for (const std::string extension : {"jpg", "tif", "psd"}) {
+    const std::string whole = SavedByLibrary(root.path(), extension);
+    for (const std::size_t keep : {whole.size() / 3, std::size_t{20}}) {
+      const std::string name = "cut" + std::to_string(keep) + "." + extension;
+      test::WriteWholeFile(root.file(name), whole.substr(0, keep));
+      names.push_back(name);
+    }
+  }
+  // A 16 x 16 GIF that ends where its image data should begin.
+  test::WriteWholeFile(root.file("cut.gif"),
+                       std::string("GIF89a\x10\0\x10\0\0\0\0,\0\0\0\0\x10\0\x10\0\0\x02", 24));
+  names.push_back("cut.gif");
 
-  for (const char* name : {"missing.png", "empty.png", "cut.png", "huge.png", "cut.bmp",
-                           "junk.jpg", "folder.png"}) {
+  for (const std::string& name : names) {
     ui = ui::HeadlessUi();
     options.messages.ui = &ui;
     EXPECT_FALSE(DecodePicture(options, root.file(name), picture)) << name;
