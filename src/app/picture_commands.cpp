@@ -147,7 +147,10 @@ void FlipToggled(App& app, ui::Window& window) {
     app.state.imageLoaded = 0;
     return;
   }
-  std::string path = settings::NewestFile(app.settings);
+  // The loaded picture itself: the newest recent entry names it too, except when the list could
+  // not take its path or could not be written.
+  std::string path = app.picture.path.empty() ? settings::NewestFile(app.settings)
+                                              : app.picture.path;
   if (LoadImage(app, window, path)) Relayout(app, window);
 }
 

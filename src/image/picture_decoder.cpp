@@ -39,8 +39,15 @@ std::uint64_t PhysicalMemoryBytes() {
 // through. A failed copy leaves no file behind; the library then reports that it cannot open it.
 void CopyToTemporary(const std::string& from, const std::string& to) {
   ::unlink(to.c_str());
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is copied; the open does not block, so a pipe under a picture's name
+  // cannot hang the program.
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return;
+  struct stat info {};
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return;
+  }
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (out < 0) {
     ::close(in);

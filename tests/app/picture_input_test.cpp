@@ -311,6 +311,18 @@ TEST_F(PictureInput, FlipReadsTheNewestPictureAgainBottomRowFirst) {
     EXPECT_EQ(install.app.picture.inkImage[0], 2);  // bottom row first
     main.click(id::kFlip);
     EXPECT_EQ(install.app.picture.inkImage[0], 0);
+
+    // A path the recent list cannot hold is still the picture that Flip reads again.
+    const std::string folder = pictures() + "/" + std::string(250, 'n') + "/" +
+                               std::string(250, 'm');
+    test::MakeFolder(folder);
+    const std::string deep = folder + "/deep.png";
+    test::WriteWholeFile(deep, test::ReadWholeFile(Png("deep.png", 2, 3)));
+    main.drop({deep}, id::kPreview);
+    EXPECT_EQ(install.app.recentFiles[0], path);  // not listed
+    main.click(id::kFlip);
+    EXPECT_EQ(install.app.picture.path, deep);
+    EXPECT_EQ(install.app.picture.inkImage[0], 2);
   });
 }
 

@@ -158,8 +158,9 @@ TEST_F(PictureDecoder, BadFilesKeepThePreviousPicture) {
   test::WriteWholeFile(root.file("cut.bmp"), test::BmpBytes(8, 8, 9, 9, 9, 2835).substr(0, 70));
   test::WriteWholeFile(root.file("junk.jpg"), std::string(300, 'x'));
   test::MakeFolder(root.file("folder.png"));
-  std::vector<std::string> names = {"missing.png", "empty.png", "cut.png",   "huge.png",
-                                    "cut.bmp",     "junk.jpg",  "folder.png"};
+  ASSERT_EQ(mkfifo(root.file("pipe.png").c_str(), 0600), 0);
+  std::vector<std::string> names = {"missing.png", "empty.png",  "cut.png",  "huge.png", "cut.bmp",
+                                    "junk.jpg",    "folder.png", "pipe.png"};
   // Pictures of the other formats cut short, a little and a lot.
   for (const std::string extension : {"jpg", "tif", "psd"}) {
     const std::string whole = SavedByLibrary(root.path(), extension);
