@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QFont>
@@ -160,7 +161,8 @@ std::optional<std::string> QtUi::saveFileDialog(const FileDialogForm& form) {
   return path.toStdString();
 }
 
-void QtUi::processEvents() { QCoreApplication::processEvents(); }
+// Repaints only: a click in the middle of a long job must not start another command inside it.
+void QtUi::processEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 Rect QtUi::desktop() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
