@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/main_hooks.h"
+#include "image/source_image.h"
 #include "platform/pixel_buffer.h"
 #include "platform/spooler.h"
 #include "platform/ui.h"
-#include "image/source_image.h"
-#include "settings/recent_files.h"
 #include "settings/curve_table.h"
+#include "settings/recent_files.h"
 #include "settings/settings_files.h"
 #include "settings/start_settings.h"
 #include "text/ui_text_table.h"
