@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/file_kind.h"
+#include "image/header_resolution.h"
 #include "platform/file_replace.h"
 
 namespace vm::image {
@@ -72,7 +73,7 @@ void CopyToTemporary(const std::string& from, const std::string& to) {
 
 // A resolution of 0 (or one a header made unreadable) would give an endless print size.
 void KeepResolutionUsable(float& dpi) {
-  if (!std::isfinite(dpi) || dpi <= 0) dpi = 300;
+  if (!std::isfinite(dpi) || dpi <= 0) dpi = kDefaultDpi;
 }
 
 // One library step: the check after it says whether loading goes on.
@@ -182,7 +183,6 @@ bool DecodePicture(const DecodeOptions& options, const std::string& path, Source
 
   next.width = width;
   next.height = height;
-  next.xResolution = next.yResolution = 300;
   ReadResolutionForPath(path, next.xResolution, next.yResolution);
   KeepResolutionUsable(next.xResolution);
   KeepResolutionUsable(next.yResolution);
