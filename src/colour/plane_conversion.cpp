@@ -1,0 +1,170 @@
+#include "colour/plane_conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+#include "colour/black_generation.h"
+#include "colour/tone.h"
+
+namespace vm::colour {
+
+namespace {
+
+using Byte = std::uint8_t;
+
+constexpr int kBlackModeOpaqueFrom = 180;  // black mode prints alpha 180 and above
+constexpr int kWhiteModeOpaqueAbove = 180;  // white mode prints alpha above 180
+constexpr double kWhiteModeInkScale = 0.98;
+constexpr int kBlackSubstitutionSum = 763;  // posterised inks above it print as black
+constexpr Byte kSubstituteBlack = 250;
+constexpr Byte kRichBlackCyan = 168, kRichBlackMagenta = 84;
+constexpr Byte kWhiteOnlyRotated = 250;
+constexpr int kLeastWhite = 6, kMostAddedWhite = 210;
+constexpr double kLeastWhiteFactor = 5, kWhiteFactorPerPercent = 2.5;
+
+Byte ClampToByte(long double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<Byte>(value);
+}
+
+// Everything the pixel rules look up, made once per conversion.
+struct Tables {
+  ToneTable tone;
+  std::array<Byte, 256> whiteModeScale{};  // round(0.98 x value)
+  std::array<Byte, kLargestInkSum + 1> whiteBySum{};  // white under an opaque pixel, by ink sum
+};
+
+Tables MakeTables(const PlaneOptions& options) {
+  Tables tables;
+  tables.tone = MakeToneTable(ToneCurveFor(options.brightness));
+  for (int value = 0; value < 256; ++value) {
+    tables.whiteModeScale[static_cast<std::size_t>(value)] =
+        ClampToByte(std::nearbyintl(static_cast<long double>(kWhiteModeInkScale) * value));
+  }
+  for (int sum = 0; sum <= kLargestInkSum; ++sum) {
+    tables.whiteBySum[static_cast<std::size_t>(sum)] = WhiteForInkSum(options, sum);
+  }
+  return tables;
+}
+
+// One output row: `pixel` is its first source pixel and `stride` the bytes to the next one
+// (one pixel across, or one grid row down when the picture is turned).
+struct RowPlanes {
+  Byte* cyan;
+  Byte* magenta;
+  Byte* yellow;
+  Byte* fourth;
+};
+
+void ConvertRowBlackMode(const Byte* pixel, std::size_t stride, int width, const RowPlanes& out,
+                         const PlaneOptions& options, const Tables& tables) {
+  const PosteriseOptions& posterise = options.posterise.options;
+  for (int x = 0; x < width; ++x, pixel += stride) {
+    if (pixel[kInkAlpha] < kBlackModeOpaqueFrom) continue;  // the planes are already zero
+    Byte c = pixel[kCyan], m = pixel[kMagenta], y = pixel[kYellow], k = pixel[kBlack];
+    AdjustTone(c, m, y, tables.tone);
+    if (options.posterise.on) {
+      PosteriseBlackMode(c, m, y, k, posterise);
+      k = 0;
+      if (c + m + y > kBlackSubstitutionSum) {
+        c = options.richBlack ? kRichBlackCyan : 0;
+        m = options.richBlack ? kRichBlackMagenta : 0;
+        y = 0;
+        k = kSubstituteBlack;
+      }
+    } else {
+      GenerateBlack(c, m, y, k);
+    }
+    out.cyan[x] = c;
+    out.magenta[x] = m;
+    out.yellow[x] = y;
+    out.fourth[x] = k;
+  }
+}
+
+void ConvertRowWhiteMode(Byte* pixel, std::size_t stride, int width, const RowPlanes& out,
+                         const PlaneOptions& options, const Tables& tables) {
+  const PosteriseOptions& posterise = options.posterise.options;
+  for (int x = 0; x < width; ++x, pixel += stride) {
+    // The alpha becomes binary in the grid itself; a transparent pixel prints nothing.
+    if (pixel[kInkAlpha] <= kWhiteModeOpaqueAbove) {
+      pixel[kInkAlpha] = 0;
+      continue;
+    }
+    pixel[kInkAlpha] = 255;
+    Byte c = tables.whiteModeScale[pixel[kCyan]];
+    Byte m = tables.whiteModeScale[pixel[kMagenta]];
+    Byte y = tables.whiteModeScale[pixel[kYellow]];
+    AdjustTone(c, m, y, tables.tone);
+    if (options.posterise.on) PosteriseWhiteMode(c, m, y, posterise);
+    Byte white = tables.whiteBySum[static_cast<std::size_t>(c + m + y)];
+    if (!options.printCmy) {
+      c = m = y = 0;
+      if (options.rotate) white = kWhiteOnlyRotated;
+    }
+    out.cyan[x] = c;
+    out.magenta[x] = m;
+    out.yellow[x] = y;
+    out.fourth[x] = white;
+  }
+}
+
+}  // namespace
+
+std::uint8_t WhiteForInkSum(const PlaneOptions& options, int inkSum) {
+  if (!options.printWhite) return 0;
+  // F = max(5, 2.5 x (100 - D)); the white-only level is 256 - F.
+  const long double factor =
+      std::max(static_cast<long double>(kLeastWhiteFactor),
+               kWhiteFactorPerPercent * (100.0L - options.whiteDensityPercent));
+  const Byte whiteOnly = ClampToByte(std::nearbyintl(256.0L - factor));
+  if (!options.thresholdOn || inkSum <= 2) return whiteOnly;
+  const long double threshold = std::nearbyintl(6.0L * options.addWhitePercent);
+  if (inkSum > threshold) return 0;
+  // Lighter colours get more white beneath them: 6 at the threshold, up to 216.
+  return ClampToByte(kLeastWhite +
+                     std::min(static_cast<long double>(kMostAddedWhite), threshold - inkSum));
+}
+
+PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
+                           const RowProgress& progress) {
+  PlaneImage planes;
+  const std::size_t gridBytes = static_cast<std::size_t>(grid.width) *
+                                static_cast<std::size_t>(grid.height) * kInkPixelBytes;
+  if (grid.width <= 0 || grid.height <= 0 || grid.pixels.size() < gridBytes) return planes;
+
+  const int outWidth = options.rotate ? grid.height : grid.width;
+  const int outHeight = options.rotate ? grid.width : grid.height;
+  const std::size_t rowBytes = static_cast<std::size_t>(outWidth) * kPlaneRuns;
+  try {
+    planes.bytes.assign(rowBytes * static_cast<std::size_t>(outHeight), 0);
+  } catch (const std::bad_alloc&) {
+    return planes;  // no planes: the caller reports that nothing could be printed
+  }
+  planes.width = outWidth;
+  planes.height = outHeight;
+
+  const Tables tables = MakeTables(options);
+  const std::size_t gridRowBytes = static_cast<std::size_t>(grid.width) * kInkPixelBytes;
+  for (int row = 0; row < outHeight; ++row) {
+    Byte* out = planes.bytes.data() + rowBytes * static_cast<std::size_t>(row);
+    const RowPlanes runs{out, out + outWidth, out + 2 * static_cast<std::size_t>(outWidth),
+                         out + 3 * static_cast<std::size_t>(outWidth)};
+    // Turned: output row r is grid column r, read from the top grid row down.
+    Byte* first = options.rotate ? grid.pixels.data() + static_cast<std::size_t>(row) * kInkPixelBytes
+                                 : grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
+    const std::size_t stride = options.rotate ? gridRowBytes : kInkPixelBytes;
+    if (options.blackMode) {
+      ConvertRowBlackMode(first, stride, outWidth, runs, options, tables);
+    } else {
+      ConvertRowWhiteMode(first, stride, outWidth, runs, options, tables);
+    }
+    if (progress) progress(row + 1);
+  }
+  return planes;
+}
+
+}  // namespace vm::colour

@@ -1,0 +1,168 @@
+#include "colour/posterise.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vm::colour {
+
+namespace {
+
+using Byte = std::uint8_t;
+
+Byte ToByte(long double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<Byte>(value);
+}
+
+Byte ToByte(int value) { return static_cast<Byte>(std::clamp(value, 0, 255)); }
+
+// A fixed grey for pixels whose inks are nearly balanced, chosen by their ink sum.
+struct GreyStep {
+  int largestSum;  // inclusive
+  Byte cyan, magenta, yellow;
+};
+
+constexpr std::array<GreyStep, 7> kGreySteps{{
+    {99, 20, 12, 12},
+    {200, 54, 36, 36},
+    {300, 83, 60, 60},
+    {400, 111, 86, 84},
+    {500, 155, 133, 130},
+    {600, 200, 185, 184},
+    {765, 240, 236, 235},
+}};
+
+// Partner value levels by the number of colours: upper end of each ratio band (inclusive) and the
+// fraction of the dominant value, in fifths, thirds, quarters or whole.
+struct Band {
+  int largestRatio;
+  int numerator, denominator;  // partner = dominant x numerator / denominator
+  bool shift;                  // dominant / 4 rounded down instead of rounded
+};
+
+constexpr std::array<Band, 2> kTwoBands{{{50, 0, 1, false}, {100, 1, 1, false}}};
+constexpr std::array<Band, 3> kFourBands{{{25, 0, 1, false}, {74, 1, 4, true}, {100, 1, 1, false}}};
+constexpr std::array<Band, 4> kSixBands{
+    {{17, 0, 1, false}, {50, 1, 3, false}, {82, 2, 3, false}, {100, 1, 1, false}}};
+constexpr std::array<Band, 6> kEightBands{{{10, 0, 1, false},
+                                           {30, 1, 5, false},
+                                           {50, 2, 5, false},
+                                           {70, 3, 5, false},
+                                           {90, 4, 5, false},
+                                           {100, 1, 1, false}}};
+
+template <std::size_t N>
+Byte PartnerLevel(const std::array<Band, N>& bands, int ratio, int dominant) {
+  for (const Band& band : bands) {
+    if (ratio > band.largestRatio) continue;
+    if (band.shift) return ToByte(dominant >> 2);
+    return ToByte(std::nearbyintl(static_cast<long double>(dominant) * band.numerator /
+                                  band.denominator));
+  }
+  return ToByte(dominant);
+}
+
+// The dominant ink goes to full strength (or the two-level low value); its partner to a level of
+// the table for the number of colours. Other numbers of colours leave the pixel alone.
+void Quantise(Byte& c, Byte& m, Byte& y, const PosteriseOptions& options) {
+  if (options.colours < 1 || options.colours > 4) return;
+  const Byte largest = std::max({c, m, y});
+  if (largest == 0) return;
+  Byte* dominant;
+  Byte* partner;
+  if (c == largest) {
+    dominant = &c;
+    partner = m == 0 ? &y : (y == 0 ? &m : &y);
+  } else if (m == largest) {
+    dominant = &m;
+    partner = c == 0 ? &y : (y == 0 ? &c : &y);
+  } else {
+    dominant = &y;
+    partner = m == 0 ? &c : (c == 0 ? &m : &c);
+  }
+  const int ratio = static_cast<int>(
+      std::nearbyintl(100.0L * static_cast<long double>(*partner) / *dominant));
+  const int level = *dominant > options.boundary ? options.full : options.low;
+  *dominant = ToByte(level);
+  switch (options.colours) {
+    case 1:
+      *partner = PartnerLevel(kTwoBands, ratio, *dominant);
+      break;
+    case 2:
+      *partner = PartnerLevel(kFourBands, ratio, *dominant);
+      break;
+    case 3:
+      *partner = PartnerLevel(kSixBands, ratio, *dominant);
+      break;
+    default:
+      *partner = PartnerLevel(kEightBands, ratio, *dominant);
+      break;
+  }
+}
+
+void DropBelowCrop(Byte& c, Byte& m, Byte& y, int crop) {
+  if (c < crop) c = 0;
+  if (m < crop) m = 0;
+  if (y < crop) y = 0;
+}
+
+// Every ink equal to the smallest is dropped, so at most two remain.
+void DropSmallest(Byte& c, Byte& m, Byte& y) {
+  const Byte smallest = std::min({c, m, y});
+  if (c == smallest) c = 0;
+  if (m == smallest) m = 0;
+  if (y == smallest) y = 0;
+}
+
+int Share(Byte channel, int sum) { return channel == 0 ? 0 : 100 * channel / sum; }
+
+bool NearGrey(Byte c, Byte m, Byte y) {
+  const int sum = c + m + y;
+  if (sum == 0) return false;
+  const int cyan = Share(c, sum), magenta = Share(m, sum), yellow = Share(y, sum);
+  return cyan >= 33 && cyan <= 46 && yellow >= 27 && yellow <= 33 && magenta >= 25 &&
+         magenta <= 33;
+}
+
+}  // namespace
+
+void PosteriseBlackMode(Byte& c, Byte& m, Byte& y, Byte& k, const PosteriseOptions& options) {
+  if (c > options.blackCrop && y > options.blackCrop && m > options.blackCrop) {
+    c = m = y = 255;  // the caller's black substitution turns it black
+    return;
+  }
+  DropBelowCrop(c, m, y, options.crop);
+  if (c == m && m == y) y = 0;
+  if (c + m + y == 0) {
+    k = 254;
+    return;
+  }
+  DropSmallest(c, m, y);
+  Quantise(c, m, y, options);
+}
+
+void PosteriseWhiteMode(Byte& c, Byte& m, Byte& y, const PosteriseOptions& options) {
+  if (NearGrey(c, m, y)) {
+    if (c < options.crop || m < options.crop || y < options.crop) {
+      c = m = y = 0;
+      return;
+    }
+    const int sum = c + m + y;
+    for (const GreyStep& step : kGreySteps) {
+      if (sum > step.largestSum) continue;
+      c = step.cyan;
+      m = step.magenta;
+      y = step.yellow;
+      return;
+    }
+    return;
+  }
+  DropBelowCrop(c, m, y, options.crop);
+  if (c + m + y == 0) return;
+  DropSmallest(c, m, y);
+  Quantise(c, m, y, options);
+}
+
+}  // namespace vm::colour

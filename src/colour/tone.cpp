@@ -1,0 +1,78 @@
+#include "colour/tone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vm::colour {
+
+namespace {
+
+constexpr float kMagentaLift = 0.9f;  // magenta is divided by it: always raised a little
+
+std::uint8_t ClampToByte(long double value) {
+  if (!(value > 0)) return 0;  // also a not-a-number
+  if (value >= 255) return 255;
+  return static_cast<std::uint8_t>(value);
+}
+
+std::uint8_t CyanYellowFor(int value, int sum, int toneSum) {
+  return ClampToByte(std::nearbyintl(static_cast<long double>(value) * toneSum / sum));
+}
+
+std::uint8_t MagentaFor(int value, int sum, int toneSum) {
+  const long double divisor = static_cast<long double>(kMagentaLift) * sum;
+  return ClampToByte(std::nearbyintl(static_cast<long double>(value) * toneSum / divisor));
+}
+
+}  // namespace
+
+ToneCurve ToneCurveFor(int brightness) {
+  ToneCurve curve;
+  curve.exponent = static_cast<float>(1.01L + static_cast<long double>(brightness) / 50);
+  curve.scale = static_cast<float>(
+      std::pow(static_cast<long double>(kLargestInkSum), 1.0L - curve.exponent));
+  return curve;
+}
+
+int ToneSum(const ToneCurve& curve, int inkSum) {
+  if (inkSum <= 0) return 0;
+  const long double n = std::nearbyintl(
+      static_cast<long double>(curve.scale) *
+      std::pow(static_cast<long double>(inkSum), static_cast<long double>(curve.exponent)));
+  // The sum is at most 765 and the curve passes through 765 at the top: any finite result is
+  // small. A curve made from an absurd brightness is held to the range instead of overflowing.
+  if (!(n > 0)) return 0;
+  return static_cast<int>(std::min(n, 1.0e6L));
+}
+
+ToneTable MakeToneTable(const ToneCurve& curve) {
+  constexpr std::size_t kSize = (kLargestInkSum + 1) * 256;
+  ToneTable table;
+  table.cyanYellow.assign(kSize, 0);
+  table.magenta.assign(kSize, 0);
+  for (int sum = 1; sum <= kLargestInkSum; ++sum) {
+    const int toneSum = ToneSum(curve, sum);
+    const std::size_t row = static_cast<std::size_t>(sum) << 8;
+    // A channel never exceeds the sum it is part of; larger values are never looked up.
+    const int largest = std::min(sum, 255);
+    for (int value = 0; value <= largest; ++value) {
+      table.cyanYellow[row + static_cast<std::size_t>(value)] = CyanYellowFor(value, sum, toneSum);
+      table.magenta[row + static_cast<std::size_t>(value)] = MagentaFor(value, sum, toneSum);
+    }
+  }
+  return table;
+}
+
+void AdjustToneDirect(std::uint8_t& c, std::uint8_t& m, std::uint8_t& y, const ToneCurve& curve) {
+  const int sum = c + m + y;
+  if (sum == 0) return;
+  const int toneSum = ToneSum(curve, sum);
+  const std::uint8_t newC = CyanYellowFor(c, sum, toneSum);
+  const std::uint8_t newM = MagentaFor(m, sum, toneSum);
+  const std::uint8_t newY = CyanYellowFor(y, sum, toneSum);
+  c = newC;
+  m = newM;
+  y = newY;
+}
+
+}  // namespace vm::colour

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "colour/black_generation.h"
+#include "colour/tone.h"
+
+namespace vm::colour {
+namespace {
+
+// The tables that conversions use give the same bytes as the formula evaluated value by value.
+TEST(ToneTable, MatchesTheDirectAdjustmentForEverySumAndValue) {
+  for (int brightness : {-15, -7, 0, 1, 8, 15}) {
+    const ToneCurve curve = ToneCurveFor(brightness);
+    const ToneTable table = MakeToneTable(curve);
+    int mismatches = 0;
+    for (int sum = 0; sum <= kLargestInkSum; ++sum) {
+      // Split the sum across the three channels so each value 0..min(sum, 255) is visited.
+      for (int c = std::max(0, sum - 510); c <= std::min(sum, 255); ++c) {
+        const int rest = sum - c;
+        const int m = std::min(rest, 255);
+        const int y = rest - m;
+        std::uint8_t tc = c, tm = m, ty = y, dc = c, dm = m, dy = y;
+        AdjustTone(tc, tm, ty, table);
+        AdjustToneDirect(dc, dm, dy, curve);
+        mismatches += tc != dc || tm != dm || ty != dy;
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "brightness " << brightness;
+  }
+}
+
+TEST(ToneCurve, KeepsTheCurveInSinglePrecision) {
+  const ToneCurve flat = ToneCurveFor(0);
+  EXPECT_EQ(flat.exponent, 1.01f);
+  EXPECT_EQ(flat.scale, static_cast<float>(std::pow(765.0L, 1.0L - 1.01f)));
+  // The top of the curve stays at 765 whatever the brightness.
+  for (int brightness : {-15, 0, 15}) EXPECT_EQ(ToneSum(ToneCurveFor(brightness), 765), 765);
+  EXPECT_EQ(ToneSum(flat, 0), 0);
+}
+
+TEST(AdjustTone, RaisesMagentaEvenAtZeroBrightness) {
+  const ToneCurve curve = ToneCurveFor(0);
+  struct Case {
+    std::uint8_t c, m, y;
+    std::uint8_t wantC, wantM, wantY;
+  };
+  // n = round(765^-0.01 x s^1.01): for s = 300, n = 297; m x 297 / (0.9 x 300) = 110 for m = 100.
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 0},
+      {100, 100, 100, 99, 110, 99},
+      {255, 255, 255, 255, 255, 255},  // magenta clamps at 255
+      {0, 255, 0, 0, 255, 0},
+  };
+  for (const Case& k : cases) {
+    std::uint8_t c = k.c, m = k.m, y = k.y;
+    AdjustToneDirect(c, m, y, curve);
+    EXPECT_EQ(c, k.wantC) << int(k.c) << "," << int(k.m) << "," << int(k.y);
+    EXPECT_EQ(m, k.wantM) << int(k.c) << "," << int(k.m) << "," << int(k.y);
+    EXPECT_EQ(y, k.wantY) << int(k.c) << "," << int(k.m) << "," << int(k.y);
+  }
+}
+
+TEST(GenerateBlack, ReplacesTheGreyComponent) {
+  struct Case {
+    std::uint8_t c, m, y;
+    std::uint8_t wantC, wantM, wantY, wantK;
+  };
+  const Case cases[] = {
+      {128, 128, 128, 0, 0, 0, 128},
+      {255, 128, 0, 255, 128, 0, 0},
+      {255, 255, 255, 0, 0, 0, 255},
+      {200, 100, 50, 187, 62, 0, 50},  // (200 - 50) / (255 - 50) x 255 = 186.6
+  };
+  for (const Case& k : cases) {
+    std::uint8_t c = k.c, m = k.m, y = k.y, black = 7;
+    GenerateBlack(c, m, y, black);
+    EXPECT_EQ(c, k.wantC);
+    EXPECT_EQ(m, k.wantM);
+    EXPECT_EQ(y, k.wantY);
+    EXPECT_EQ(black, k.wantK);
+  }
+}
+
+}  // namespace
+}  // namespace vm::colour
