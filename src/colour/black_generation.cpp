@@ -35,13 +35,6 @@ const InkWithoutBlack& Table() {
 
 }  // namespace
 
-void GenerateBlack(std::uint8_t& c, std::uint8_t& m, std::uint8_t& y, std::uint8_t& k) {
-  const std::uint8_t black = std::min({c, m, y});
-  const auto& table = Table().table;
-  c = table[static_cast<std::size_t>(c * 256 + black)];
-  m = table[static_cast<std::size_t>(m * 256 + black)];
-  y = table[static_cast<std::size_t>(y * 256 + black)];
-  k = black;
-}
+const std::uint8_t* InkWithoutBlackTable() { return Table().table.data(); }
 
 }  // namespace vm::colour

@@ -33,6 +33,7 @@ Byte ClampToByte(long double value) {
 // Everything the pixel rules look up, made once per conversion.
 struct Tables {
   ToneTable tone;
+  const std::uint8_t* inkWithoutBlack = InkWithoutBlackTable();
   std::array<Byte, 256> whiteModeScale{};  // round(0.98 x value)
   std::array<Byte, kLargestInkSum + 1> whiteBySum{};  // white under an opaque pixel, by ink sum
 };
@@ -59,14 +60,16 @@ struct RowPlanes {
   Byte* fourth;
 };
 
-void ConvertRowBlackMode(const Byte* pixel, std::size_t stride, int width, const RowPlanes& out,
+// The switches are template parameters so the common settings run a loop without tests in it.
+template <bool kPosterise>
+void ConvertRowBlackMode(Byte* pixel, std::size_t stride, int width, const RowPlanes& out,
                          const PlaneOptions& options, const Tables& tables) {
   const PosteriseOptions& posterise = options.posterise.options;
   for (int x = 0; x < width; ++x, pixel += stride) {
     if (pixel[kInkAlpha] < kBlackModeOpaqueFrom) continue;  // the planes are already zero
     Byte c = pixel[kCyan], m = pixel[kMagenta], y = pixel[kYellow], k = pixel[kBlack];
     AdjustTone(c, m, y, tables.tone);
-    if (options.posterise.on) {
+    if constexpr (kPosterise) {
       PosteriseBlackMode(c, m, y, k, posterise);
       k = 0;
       if (c + m + y > kBlackSubstitutionSum) {
@@ -76,7 +79,7 @@ void ConvertRowBlackMode(const Byte* pixel, std::size_t stride, int width, const
         k = kSubstituteBlack;
       }
     } else {
-      GenerateBlack(c, m, y, k);
+      GenerateBlack(c, m, y, k, tables.inkWithoutBlack);
     }
     out.cyan[x] = c;
     out.magenta[x] = m;
@@ -85,6 +88,7 @@ void ConvertRowBlackMode(const Byte* pixel, std::size_t stride, int width, const
   }
 }
 
+template <bool kPosterise, bool kPrintCmy>
 void ConvertRowWhiteMode(Byte* pixel, std::size_t stride, int width, const RowPlanes& out,
                          const PlaneOptions& options, const Tables& tables) {
   const PosteriseOptions& posterise = options.posterise.options;
@@ -99,9 +103,9 @@ void ConvertRowWhiteMode(Byte* pixel, std::size_t stride, int width, const RowPl
     Byte m = tables.whiteModeScale[pixel[kMagenta]];
     Byte y = tables.whiteModeScale[pixel[kYellow]];
     AdjustTone(c, m, y, tables.tone);
-    if (options.posterise.on) PosteriseWhiteMode(c, m, y, posterise);
+    if constexpr (kPosterise) PosteriseWhiteMode(c, m, y, posterise);
     Byte white = tables.whiteBySum[static_cast<std::size_t>(c + m + y)];
-    if (!options.printCmy) {
+    if constexpr (!kPrintCmy) {
       c = m = y = 0;
       if (options.rotate) white = kWhiteOnlyRotated;
     }
@@ -110,6 +114,23 @@ void ConvertRowWhiteMode(Byte* pixel, std::size_t stride, int width, const RowPl
     out.yellow[x] = y;
     out.fourth[x] = white;
   }
+}
+
+using RowConverter = void (*)(Byte*, std::size_t, int, const RowPlanes&, const PlaneOptions&,
+                              const Tables&);
+
+RowConverter ConverterFor(const PlaneOptions& options) {
+  const bool posterise = options.posterise.on;
+  if (options.blackMode) {
+    return posterise ? RowConverter{&ConvertRowBlackMode<true>}
+                     : RowConverter{&ConvertRowBlackMode<false>};
+  }
+  if (posterise) {
+    return options.printCmy ? RowConverter{&ConvertRowWhiteMode<true, true>}
+                            : RowConverter{&ConvertRowWhiteMode<true, false>};
+  }
+  return options.printCmy ? RowConverter{&ConvertRowWhiteMode<false, true>}
+                          : RowConverter{&ConvertRowWhiteMode<false, false>};
 }
 
 }  // namespace
@@ -148,6 +169,7 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
   planes.height = outHeight;
 
   const Tables tables = MakeTables(options);
+  const RowConverter convertRow = ConverterFor(options);
   const std::size_t gridRowBytes = static_cast<std::size_t>(grid.width) * kInkPixelBytes;
   for (int row = 0; row < outHeight; ++row) {
     Byte* out = planes.bytes.data() + rowBytes * static_cast<std::size_t>(row);
@@ -157,11 +179,7 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
     Byte* first = options.rotate ? grid.pixels.data() + static_cast<std::size_t>(row) * kInkPixelBytes
                                  : grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
     const std::size_t stride = options.rotate ? gridRowBytes : kInkPixelBytes;
-    if (options.blackMode) {
-      ConvertRowBlackMode(first, stride, outWidth, runs, options, tables);
-    } else {
-      ConvertRowWhiteMode(first, stride, outWidth, runs, options, tables);
-    }
+    convertRow(first, stride, outWidth, runs, options, tables);
     if (progress) progress(row + 1);
   }
   return planes;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace vm::colour {
 
@@ -10,10 +9,14 @@ namespace {
 
 using Byte = std::uint8_t;
 
-Byte ToByte(long double value) {
-  if (!(value > 0)) return 0;
-  if (value >= 255) return 255;
-  return static_cast<Byte>(value);
+// numerator / denominator rounded to the nearest whole number, ties to even; both >= 0.
+int RoundedQuotient(int numerator, int denominator) {
+  const int quotient = numerator / denominator;
+  const int twiceRemainder = 2 * (numerator % denominator);
+  if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0)) {
+    return quotient + 1;
+  }
+  return quotient;
 }
 
 Byte ToByte(int value) { return static_cast<Byte>(std::clamp(value, 0, 255)); }
@@ -58,8 +61,7 @@ Byte PartnerLevel(const std::array<Band, N>& bands, int ratio, int dominant) {
   for (const Band& band : bands) {
     if (ratio > band.largestRatio) continue;
     if (band.shift) return ToByte(dominant >> 2);
-    return ToByte(std::nearbyintl(static_cast<long double>(dominant) * band.numerator /
-                                  band.denominator));
+    return ToByte(RoundedQuotient(dominant * band.numerator, band.denominator));
   }
   return ToByte(dominant);
 }
@@ -82,8 +84,7 @@ void Quantise(Byte& c, Byte& m, Byte& y, const PosteriseOptions& options) {
     dominant = &y;
     partner = m == 0 ? &c : (c == 0 ? &m : &c);
   }
-  const int ratio = static_cast<int>(
-      std::nearbyintl(100.0L * static_cast<long double>(*partner) / *dominant));
+  const int ratio = RoundedQuotient(100 * *partner, *dominant);
   const int level = *dominant > options.boundary ? options.full : options.low;
   *dominant = ToByte(level);
   switch (options.colours) {
@@ -116,14 +117,18 @@ void DropSmallest(Byte& c, Byte& m, Byte& y) {
   if (y == smallest) y = 0;
 }
 
-int Share(Byte channel, int sum) { return channel == 0 ? 0 : 100 * channel / sum; }
+// The channel's share of the ink sum, 100 x channel / sum rounded down, lies in low..high:
+// compared without dividing, since floor(100 c / s) >= low is 100 c >= low x s.
+bool ShareWithin(Byte channel, int sum, int low, int high) {
+  const int hundredfold = 100 * channel;
+  return hundredfold >= low * sum && hundredfold < (high + 1) * sum;
+}
 
 bool NearGrey(Byte c, Byte m, Byte y) {
   const int sum = c + m + y;
   if (sum == 0) return false;
-  const int cyan = Share(c, sum), magenta = Share(m, sum), yellow = Share(y, sum);
-  return cyan >= 33 && cyan <= 46 && yellow >= 27 && yellow <= 33 && magenta >= 25 &&
-         magenta <= 33;
+  return ShareWithin(c, sum, 33, 46) && ShareWithin(y, sum, 27, 33) &&
+         ShareWithin(m, sum, 25, 33);
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ TEST(PosteriseBlackMode, FollowsItsSteps) {
 TEST(PosteriseQuantisation, PartnerLevelsByRatioAndNumberOfColours) {
   struct Case {
     int colours;
-    int partner;  // with a dominant cyan of 250 (ratio = round(100 x partner / 250))
+    int partner;  // with a dominant cyan (ratio = round(100 x partner / dominant))
     int want;     // partner after quantisation, dominant 255
+    int dominant = 250;
   };
   const Case cases[] = {
       {3, 100, 85},   // ratio 40: a third
@@ -86,10 +87,13 @@ TEST(PosteriseQuantisation, PartnerLevelsByRatioAndNumberOfColours) {
       {4, 50, 51},    // ratio 20: a fifth
       {4, 200, 204},  // ratio 80: four fifths
       {4, 228, 255},  // ratio 91
+      {3, 101, 85, 200},  // ratio 50.5 rounds to even 50, not up to 51
+      {4, 21, 0, 200},    // ratio 10.5 rounds to 10
+      {4, 23, 51, 200},   // ratio 11.5 rounds to 12
   };
   for (const Case& k : cases) {
-    // White mode with no crop: magenta stays the smallest non-zero ink after yellow is dropped.
-    const Inks got = White({250, 0, k.partner}, Options(k.colours, 0));
+    // White mode with no crop: magenta is the smallest ink and drops out; yellow is the partner.
+    const Inks got = White({k.dominant, 0, k.partner}, Options(k.colours, 0));
     EXPECT_EQ(got.c, 255) << k.colours << "/" << k.partner;
     EXPECT_EQ(got.y, k.want) << k.colours << "/" << k.partner;
     EXPECT_EQ(got.m, 0);
