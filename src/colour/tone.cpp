@@ -45,20 +45,43 @@ int ToneSum(const ToneCurve& curve, int inkSum) {
   return static_cast<int>(std::min(n, 1.0e6L));
 }
 
+// value x step / divisor rounded half to even for value = 0, 1, 2, ... as exact whole numbers,
+// by carrying the quotient and remainder from one value to the next: no division per entry.
+// Exact arithmetic rounds the same as the extended-precision formula, whose error is far below
+// the distance of any non-tie from one half; the tone tests check every entry against it.
+void FillRoundedMultiples(std::uint8_t* out, int count, std::uint64_t step, std::uint64_t divisor) {
+  const std::uint64_t stepQuotient = step / divisor, stepRemainder = step % divisor;
+  std::uint64_t quotient = 0, remainder = 0;
+  for (int value = 0; value < count; ++value) {
+    std::uint64_t rounded = quotient;
+    if (2 * remainder > divisor || (2 * remainder == divisor && (quotient & 1) != 0)) ++rounded;
+    out[value] = static_cast<std::uint8_t>(std::min<std::uint64_t>(rounded, 255));
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
+    }
+  }
+}
+
 ToneTable MakeToneTable(const ToneCurve& curve) {
   constexpr std::size_t kSize = (kLargestInkSum + 1) * 256;
+  // 0.9f is exactly 15099494 / 2^24, so dividing by 0.9f x s is multiplying by 2^24 and dividing
+  // by 15099494 x s, all in whole numbers.
+  constexpr std::uint64_t kLiftNumerator = 15099494, kLiftShift = 24;
+  static_assert(static_cast<float>(kLiftNumerator) / (1u << kLiftShift) == kMagentaLift);
   ToneTable table;
   table.cyanYellow.assign(kSize, 0);
   table.magenta.assign(kSize, 0);
   for (int sum = 1; sum <= kLargestInkSum; ++sum) {
-    const int toneSum = ToneSum(curve, sum);
+    const std::uint64_t toneSum = static_cast<std::uint64_t>(ToneSum(curve, sum));
     const std::size_t row = static_cast<std::size_t>(sum) << 8;
     // A channel never exceeds the sum it is part of; larger values are never looked up.
-    const int largest = std::min(sum, 255);
-    for (int value = 0; value <= largest; ++value) {
-      table.cyanYellow[row + static_cast<std::size_t>(value)] = CyanYellowFor(value, sum, toneSum);
-      table.magenta[row + static_cast<std::size_t>(value)] = MagentaFor(value, sum, toneSum);
-    }
+    const int count = std::min(sum, 255) + 1;
+    FillRoundedMultiples(&table.cyanYellow[row], count, toneSum, static_cast<std::uint64_t>(sum));
+    FillRoundedMultiples(&table.magenta[row], count, toneSum << kLiftShift,
+                         kLiftNumerator * static_cast<std::uint64_t>(sum));
   }
   return table;
 }

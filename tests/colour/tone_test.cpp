@@ -15,12 +15,16 @@ TEST(ToneTable, MatchesTheDirectAdjustmentForEverySumAndValue) {
     const ToneTable table = MakeToneTable(curve);
     int mismatches = 0;
     for (int sum = 0; sum <= kLargestInkSum; ++sum) {
-      // Split the sum across the three channels so each value 0..min(sum, 255) is visited.
-      for (int c = std::max(0, sum - 510); c <= std::min(sum, 255); ++c) {
-        const int rest = sum - c;
-        const int m = std::min(rest, 255);
-        const int y = rest - m;
-        std::uint8_t tc = c, tm = m, ty = y, dc = c, dm = m, dy = y;
+      // Every value a channel can have at this sum, in the cyan and in the magenta place; the
+      // rest of the sum is shared by the other two channels.
+      for (int value = std::max(0, sum - 510); value <= std::min(sum, 255); ++value) {
+        const int rest = sum - value;
+        const int a = std::min(rest, 255), b = rest - a;
+        std::uint8_t tc = value, tm = a, ty = b, dc = value, dm = a, dy = b;
+        AdjustTone(tc, tm, ty, table);
+        AdjustToneDirect(dc, dm, dy, curve);
+        mismatches += tc != dc || tm != dm || ty != dy;
+        tc = dc = a, tm = dm = value, ty = dy = b;
         AdjustTone(tc, tm, ty, table);
         AdjustToneDirect(dc, dm, dy, curve);
         mismatches += tc != dc || tm != dm || ty != dy;
