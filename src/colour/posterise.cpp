@@ -66,10 +66,46 @@ Byte PartnerLevel(const std::array<Band, N>& bands, int ratio, int dominant) {
   return ToByte(dominant);
 }
 
+constexpr int kLargestRatio = 100;
+constexpr int kLevelTables = 4;  // one per number of colours
+
+// Every ratio and partner level worked out once per process, so quantising a pixel is two
+// lookups: ratio [partner * 256 + dominant], level [((colours - 1) * 101 + ratio) * 256 + d].
+struct QuantisationTables {
+  std::array<Byte, 256 * 256> ratio{};
+  std::array<Byte, kLevelTables * (kLargestRatio + 1) * 256> level{};
+
+  QuantisationTables() {
+    for (int partner = 0; partner < 256; ++partner) {
+      for (int dominant = std::max(partner, 1); dominant < 256; ++dominant) {
+        ratio[static_cast<std::size_t>(partner * 256 + dominant)] =
+            static_cast<Byte>(RoundedQuotient(100 * partner, dominant));
+      }
+    }
+    for (int r = 0; r <= kLargestRatio; ++r) {
+      for (int d = 0; d < 256; ++d) {
+        level[Index(1, r, d)] = PartnerLevel(kTwoBands, r, d);
+        level[Index(2, r, d)] = PartnerLevel(kFourBands, r, d);
+        level[Index(3, r, d)] = PartnerLevel(kSixBands, r, d);
+        level[Index(4, r, d)] = PartnerLevel(kEightBands, r, d);
+      }
+    }
+  }
+
+  static std::size_t Index(int colours, int r, int d) {
+    return static_cast<std::size_t>(((colours - 1) * (kLargestRatio + 1) + r) * 256 + d);
+  }
+};
+
+const QuantisationTables& Tables() {
+  static const QuantisationTables tables;
+  return tables;
+}
+
 // The dominant ink goes to full strength (or the two-level low value); its partner to a level of
 // the table for the number of colours. Other numbers of colours leave the pixel alone.
 void Quantise(Byte& c, Byte& m, Byte& y, const PosteriseOptions& options) {
-  if (options.colours < 1 || options.colours > 4) return;
+  if (options.colours < 1 || options.colours > kLevelTables) return;
   const Byte largest = std::max({c, m, y});
   if (largest == 0) return;
   Byte* dominant;
@@ -84,23 +120,10 @@ void Quantise(Byte& c, Byte& m, Byte& y, const PosteriseOptions& options) {
     dominant = &y;
     partner = m == 0 ? &c : (c == 0 ? &m : &c);
   }
-  const int ratio = RoundedQuotient(100 * *partner, *dominant);
-  const int level = *dominant > options.boundary ? options.full : options.low;
-  *dominant = ToByte(level);
-  switch (options.colours) {
-    case 1:
-      *partner = PartnerLevel(kTwoBands, ratio, *dominant);
-      break;
-    case 2:
-      *partner = PartnerLevel(kFourBands, ratio, *dominant);
-      break;
-    case 3:
-      *partner = PartnerLevel(kSixBands, ratio, *dominant);
-      break;
-    default:
-      *partner = PartnerLevel(kEightBands, ratio, *dominant);
-      break;
-  }
+  const QuantisationTables& tables = Tables();
+  const int ratio = tables.ratio[static_cast<std::size_t>(*partner * 256 + *dominant)];
+  *dominant = ToByte(*dominant > options.boundary ? options.full : options.low);
+  *partner = tables.level[QuantisationTables::Index(options.colours, ratio, *dominant)];
 }
 
 void DropBelowCrop(Byte& c, Byte& m, Byte& y, int crop) {
