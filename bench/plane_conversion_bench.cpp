@@ -2,32 +2,27 @@
 // users print with most: white mode with the white threshold, white mode posterised, black mode.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 
 #include "colour/plane_conversion.h"
+#include "photo_like.h"
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;  // pixels, 24 megapixels
+using vm::bench::kPhotoHeight;
+using vm::bench::kPhotoWidth;
+constexpr int kWidth = kPhotoWidth, kHeight = kPhotoHeight;
 
-// Smooth photo-like inks with a little grain and a transparent border.
+// Photo-like inks with a transparent border 100 pixels wide.
 vm::colour::InkGrid PhotoLikeGrid() {
   vm::colour::InkGrid grid;
   grid.width = kWidth;
   grid.height = kHeight;
-  grid.pixels.resize(static_cast<std::size_t>(kWidth) * kHeight * vm::colour::kInkPixelBytes);
-  std::uint32_t grain = 12345;
-  std::uint8_t* p = grid.pixels.data();
+  grid.pixels = vm::bench::PhotoLikePixels(kWidth, kHeight, vm::colour::kInkPixelBytes);
   for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x, p += vm::colour::kInkPixelBytes) {
-      grain = grain * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(grain >> 29);
-      p[0] = static_cast<std::uint8_t>((x * 255 / kWidth + noise) & 0xFF);
-      p[1] = static_cast<std::uint8_t>((y * 255 / kHeight + noise) & 0xFF);
-      p[2] = static_cast<std::uint8_t>(128 + 100 * std::sin((x + y) / 400.0) + noise);
-      p[3] = 0;
-      p[4] = (x < 100 || y < 100) ? 0 : 255;
+    for (int x = 0; x < kWidth; ++x) {
+      grid.pixels[vm::colour::PixelOffset(kWidth, x, y, vm::colour::kInkPixelBytes) + 4] =
+          (x < 100 || y < 100) ? 0 : 255;
     }
   }
   return grid;
