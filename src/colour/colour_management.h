@@ -1,0 +1,67 @@
+// Colour management: the picture and printer profiles named in the settings, the load transform
+// that turns a picture's red-green-blue-alpha pixels into ink records, and the preview transform
+// that turns ink records back into screen pixels. Profiles are opened, used and closed within
+// each call; nothing is cached.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "colour/ink_grid.h"
+#include "settings/settings_files.h"
+
+namespace vm::colour {
+
+// Used when the settings name no profile; they live in the program's folder.
+inline constexpr std::string_view kDefaultInputProfile = "sRGB.icm";
+inline constexpr std::string_view kDefaultOutputProfile = "RAR711A2.VER";
+
+struct ProfilePaths {
+  std::string input;   // the picture's colour
+  std::string output;  // the printer's
+};
+
+// [Active] "ICM Profile In" and "ICM Profile Out" of the per-user file, the defaults for empty
+// values. A bare file name (no '/') is taken from the program's folder.
+ProfilePaths ReadProfilePaths(const settings::SettingsFiles& files,
+                              const std::string& programFolder);
+
+enum class InkTransformStatus {
+  Converted,
+  NoTransform,        // a profile is missing, unreadable or of the wrong colour space
+  AlphaMemoryFailed,  // no room for the alpha buffer
+  InkMemoryFailed,    // no room for the ink buffer
+};
+
+struct InkTransformResult {
+  InkTransformStatus status = InkTransformStatus::NoTransform;
+  std::string error;  // what the colour library reported, or why the picture was refused
+};
+
+struct TransformOptions {
+  // Largest peak the conversion may reach: the picture's 5-byte records plus the 1-byte alpha and
+  // 4-byte ink working buffers per pixel. 0: only the machine's memory limits it.
+  std::uint64_t memoryLimitBytes = 0;
+  // Threads that share the library call; 0 for one per hardware thread. The bytes written are
+  // the same for any count.
+  int threads = 0;
+};
+
+// Converts `inkImage` in place: its first width x height x 4 bytes hold red, green, blue, alpha
+// pixels row by row; afterwards it holds width x height ink records (cyan, magenta, yellow,
+// black, alpha) in the same order, alpha carried beside the transform unchanged. `progress` is
+// called after each row of records. On any failure `inkImage` is emptied.
+InkTransformResult TransformToInk(std::vector<std::uint8_t>& inkImage, int width, int height,
+                                  const ProfilePaths& paths, const RowProgress& progress = {},
+                                  const TransformOptions& options = {});
+
+// Replaces `buffer`, width x height ink records (the fifth byte is not transformed), by width x
+// height screen pixels blue, green, red, 0 through the printer profile and back through the
+// picture profile. Returns false, with `buffer` as it was, when no transform can be made; the
+// reason goes to `error` when given.
+bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
+                 const ProfilePaths& paths, std::string* error = nullptr);
+
+}  // namespace vm::colour
