@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/main_hooks.h"
+#include "colour/ink_grid.h"
 #include "image/source_image.h"
 #include "platform/pixel_buffer.h"
 #include "platform/spooler.h"
@@ -48,6 +49,8 @@ struct AppState {
   int imagePixelsX = 0, imagePixelsY = 0;      // current picture size, pixels
   int initialPixelsX = 0, initialPixelsY = 0;  // size when it was loaded, pixels
   double imageScale = 1.0;                     // current scale of the picture
+  int outWidth = 0, outHeight = 0;             // oriented picture size, pixels
+  double printWidth = 0, printHeight = 0;      // oriented print size with the zoom, points
 };
 
 struct App {
@@ -63,6 +66,8 @@ struct App {
   settings::CurveTable curves{};  // read at start, written back at exit
   settings::RecentFiles recentFiles{};  // newest first, empty when unused
   image::SourceImage picture;
+  colour::InkGrid inkGrid;          // the picture in its final orientation, for printing
+  colour::PreviewGrid previewGrid;  // the same for the screen
   unsigned libraryImage = 0;  // the decoding library's name of the loaded picture
   std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers

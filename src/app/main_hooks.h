@@ -3,6 +3,7 @@
 // whose subsystem is absent leaves the window as it was and shows no made-up result.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,8 +18,8 @@ struct MainHooks {
   using Step = std::function<void(App&, ui::Window&)>;
 
   // A picture just loaded: its working grids, the colour transform, the preview and the size
-  // fields in the user's unit.
-  Step convertPicture;
+  // fields in the user's unit. False when it could not be converted.
+  std::function<bool(App&, ui::Window&)> convertPicture;
 
   // Colour options and the preview
   Step applyColourOptions;
@@ -52,6 +53,9 @@ struct MainHooks {
   Step printBlankPage;
   Step printerModeDialog;
   Step refreshPrintOptions;
+  // Sends the bytes as a raw job to the chosen printer; the delivery code fills it. False when
+  // sending failed.
+  std::function<bool(App&, const std::vector<std::uint8_t>& bytes)> sendRawCommand;
 
   // Configuration files
   Step saveSettings;

@@ -73,6 +73,12 @@ void Loaded(App& app, const std::string& path) {
   RememberRecentFile(app, path);
 }
 
+// After a failed load the caption goes back to the picture still loaded; a picture that was
+// decoded but could not be converted has left nothing loaded, and the caption says so.
+void KeepCaption(const App& app, ui::Window& window, const std::string& caption) {
+  window.setTitle(app.picture.inkImage.empty() ? MainWindowTitle(app, "") : caption);
+}
+
 }  // namespace
 
 std::vector<ui::FileFilter> PictureFileFilters() {
@@ -102,7 +108,7 @@ void OpenImageCommand(App& app, ui::Window& window) {
   if (!LoadImage(app, window, path)) {
     // The caption names what is still loaded, never the file that failed, so it always tells
     // what "Print" would print.
-    window.setTitle(caption);
+    KeepCaption(app, window, caption);
     SetStatus(app, kStatusUnsuitableFile);
     return;
   }
@@ -139,7 +145,7 @@ void ChooseRecentFile(App& app, ui::Window& window, int number) {
   }
   ForgetRecentFile(app, number);
   SetStatus(app, kStatusNoFile);
-  window.setTitle(caption);  // as after any failed load: the caption names what is loaded
+  KeepCaption(app, window, caption);  // as after any failed load
 }
 
 void FlipToggled(App& app, ui::Window& window) {

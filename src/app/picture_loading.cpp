@@ -1,5 +1,8 @@
 #include "app/picture_loading.h"
 
+#include "app/main_commands.h"
+#include "app/main_preview.h"
+#include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/status_line.h"
 #include "image/alpha_scan.h"
@@ -48,7 +51,7 @@ void FitToPrintableArea(App& app, ui::Window& window) {
   if (fit.scale != 1.0) ScalePrintSize(picture, fit.scale);
 }
 
-void AfterLoad(App& app, ui::Window& window) {
+bool AfterLoad(App& app, ui::Window& window) {
   image::SourceImage& picture = app.picture;
   window.setChecked(id::kRotate, false);
   SetProgress(app, window, 2);
@@ -72,7 +75,15 @@ void AfterLoad(App& app, ui::Window& window) {
   window.setText(id::kZoom, text::FormatMask(100, kScaleMask));
 
   FitToPrintableArea(app, window);
-  if (app.hooks.convertPicture) app.hooks.convertPicture(app, window);
+  if (!app.hooks.convertPicture || app.hooks.convertPicture(app, window)) return true;
+  // The decoded picture could not be converted: nothing is loaded any more.
+  app.picture = {};
+  app.state.imageLoaded = 0;
+  app.state.imagePixelsX = app.state.imagePixelsY = 0;
+  window.setTitle(MainWindowTitle(app, ""));
+  EnablePrinting(window, false);
+  ShowStartPicture(app, window);
+  return false;
 }
 
 }  // namespace
@@ -95,8 +106,9 @@ bool LoadImage(App& app, ui::Window& window, std::string& path) {
     return false;
   }
   SetProgress(app, window, 70);
-  AfterLoad(app, window);
-  return true;
+  if (AfterLoad(app, window)) return true;
+  path.clear();
+  return false;
 }
 
 }  // namespace vm::app

@@ -65,6 +65,9 @@ inline constexpr std::string_view kTwoLevelStatusK = "2L_Status_K";
 inline constexpr std::string_view kTwoLevelStatusW = "2L_Status_W";
 inline constexpr std::string_view kTwoLevelK = "2Level_K";
 inline constexpr std::string_view kTwoLevelW = "2Level_W";
+// The same two keys in the spelling the colour options write them with.
+inline constexpr std::string_view kTwoLevelWrittenK = "2level_K";
+inline constexpr std::string_view kTwoLevelWrittenW = "2level_W";
 inline constexpr std::string_view kCropK = "Crop_K";
 inline constexpr std::string_view kCropW = "Crop_W";
 inline constexpr std::string_view kBlackCropK = "BlackCrop_K";

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/subsystem_hooks.h"
 #include "platform/headless_ui.h"
 #include "platform/spooler.h"
 #include "support/test_support.h"
@@ -54,6 +55,15 @@ struct Installation {
     app.instanceName = "vellumark-test-" + root.path();
     app.spooler = &spooler;
     text::InstallDefaultTexts(app.texts);
+    InstallSubsystemHooks(app);
+    InstallDefaultProfiles();
+  }
+  // The program's own colour profiles, as the build writes them beside the executable.
+  void InstallDefaultProfiles() {
+    for (const char* name : {"sRGB.icm", "RAR711A2.VER"}) {
+      test::WriteWholeFile(root.file("program/") + name,
+                      test::ReadWholeFile(std::string(VELLUMARK_PROFILE_DIR) + "/" + name));
+    }
   }
   std::string user(std::string_view section, std::string_view key) const {
     return settings::ReadUserSetting(app.settings, section, key);

@@ -27,7 +27,11 @@ class PictureInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { image::InitImageLibrary(); }
 
-  PictureInput() { test::MakeFolder(pictures()); }
+  PictureInput() {
+    test::MakeFolder(pictures());
+    // These tests look at the pixels as the loader leaves them, before the colour transform.
+    install.app.hooks.convertPicture = [](App&, ui::Window&) { return true; };
+  }
 
   std::string pictures() const { return install.root.file("my pictures"); }
 
@@ -70,7 +74,10 @@ TEST_F(PictureInput, OpenDialogLoadsAPicture) {
   const std::string path = Png("beach day.png");
   install.ui.expectFile(path);
   int conversions = 0;
-  install.app.hooks.convertPicture = [&](App&, ui::Window&) { ++conversions; };
+  install.app.hooks.convertPicture = [&](App&, ui::Window&) {
+    ++conversions;
+    return true;
+  };
   WithMainWindow(install, [&](HeadlessWindow& main) {
     main.setChecked(id::kRotate, true);
     main.setText(id::kXCopies, "4");

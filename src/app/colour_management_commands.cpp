@@ -1,0 +1,133 @@
+#include "app/colour_management_commands.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "app/main_window_ids.h"
+#include "app/window_geometry.h"
+#include "colour/colour_management.h"
+#include "settings/settings_keys.h"
+
+namespace vm::app {
+
+namespace {
+
+constexpr int kSlotProduct = 0;
+constexpr int kSlotSelectOutputProfile = 90;
+constexpr int kSlotSelectInputProfile = 91;
+constexpr int kSlotReloadForProfile = 92;
+constexpr int kSlotConversionFailure = 133;
+constexpr int kSlotOddImage = 134;
+constexpr int kRowsPerRepaint = 256;  // rows between two repaints of the progress bar
+
+// Fixed texts, not in the UI text table: shown when the picture's working buffers do not fit.
+constexpr const char* kAlphaMemoryMessage =
+    "1 Unable to allocate memory.\r\nPlease Reduce resolution of the image\r\n"
+    "Vellumark will close";
+constexpr const char* kInkMemoryMessage =
+    "2 Unable to allocate memory.\r\nPlease Reduce resolution of the image\r\n"
+    "Vellumark will close";
+
+constexpr const char* kProfileFilterName = "ICC & ICM Profiles";
+constexpr const char* kProfileFilterPattern = "*.icc *.icm";
+// Stored paths are read whole, as the colour module reads them.
+constexpr std::size_t kMaxProfilePathChars = 4096;
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void ShowMessage(App& app, int slot, ui::MessageIcon icon) {
+  app.ui.messageBox(text::UiText(app.texts, slot), text::UiText(app.texts, kSlotProduct), icon,
+                    ui::MessageButtons::Ok);
+}
+
+void ForgetPicture(App& app) {
+  std::vector<std::uint8_t>().swap(app.picture.inkImage);
+  app.state.imageLoaded = 0;
+}
+
+// The program cannot go on without room for the picture: the message, then the main window
+// closes the way "Exit" closes it, so the settings are written on the way out.
+void CloseForMemory(App& app, ui::Window& window, const char* message) {
+  app.ui.messageBox(message, text::UiText(app.texts, kSlotProduct), ui::MessageIcon::Error,
+                    ui::MessageButtons::Ok);
+  ForgetPicture(app);
+  StoreWindowGeometry(app, window.geometry());
+  window.close(kMainWindowClosed);
+}
+
+void SelectProfile(App& app, std::string_view key, int titleSlot) {
+  const std::string current = settings::ReadUserSetting(app.settings, settings::section::kActive,
+                                                        key, kMaxProfilePathChars);
+  ui::FileDialogForm form;
+  form.title = text::UiText(app.texts, titleSlot);
+  form.folder = FolderOf(current);
+  form.fileName = FileNameOf(current);
+  form.filters = {{kProfileFilterName, kProfileFilterPattern}};
+  const std::optional<std::string> chosen = app.ui.openFileDialog(form);
+  if (!chosen || chosen->empty()) return;
+  settings::WriteUserSetting(app.settings, settings::section::kActive, key, *chosen);
+  ShowMessage(app, kSlotReloadForProfile, ui::MessageIcon::Information);
+}
+
+}  // namespace
+
+bool ApplyColourTransform(App& app, ui::Window& window) {
+  image::SourceImage& picture = app.picture;
+  const int height = picture.height;
+  const colour::RowProgress progress = [&app, &window, height](int rowsDone) {
+    window.setPosition(id::kProgressBar,
+                       static_cast<int>(std::nearbyint(100.0 * rowsDone / height)));
+    if (rowsDone % kRowsPerRepaint == 0) app.ui.processEvents();
+  };
+  colour::TransformOptions options;
+  options.memoryLimitBytes = app.pictureMemoryLimitBytes;
+  const colour::InkTransformResult result = colour::TransformToInk(
+      picture.inkImage, picture.width, picture.height,
+      colour::ReadProfilePaths(app.settings, app.programFolder), progress, options);
+  switch (result.status) {
+    case colour::InkTransformStatus::Converted:
+      return true;
+    case colour::InkTransformStatus::AlphaMemoryFailed:
+      CloseForMemory(app, window, kAlphaMemoryMessage);
+      return false;
+    case colour::InkTransformStatus::InkMemoryFailed:
+      CloseForMemory(app, window, kInkMemoryMessage);
+      return false;
+    case colour::InkTransformStatus::NoTransform:
+      break;
+  }
+  ShowMessage(app, kSlotOddImage, ui::MessageIcon::Warning);
+  ForgetPicture(app);
+  return false;
+}
+
+bool InkRecordsToScreen(App& app, std::vector<std::uint8_t>& records, int width, int height) {
+  if (colour::InkToScreen(records, width, height,
+                          colour::ReadProfilePaths(app.settings, app.programFolder))) {
+    return true;
+  }
+  ShowMessage(app, kSlotConversionFailure, ui::MessageIcon::Warning);
+  return false;
+}
+
+void SelectInputProfile(App& app) {
+  SelectProfile(app, settings::key::kIcmProfileIn, kSlotSelectInputProfile);
+}
+
+void SelectOutputProfile(App& app) {
+  SelectProfile(app, settings::key::kIcmProfileOut, kSlotSelectOutputProfile);
+}
+
+}  // namespace vm::app

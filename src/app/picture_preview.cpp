@@ -1,0 +1,161 @@
+#include "app/picture_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "app/colour_management_commands.h"
+#include "app/main_window_ids.h"
+#include "colour/colour_mode.h"
+#include "colour/colour_settings.h"
+#include "colour/preview_grids.h"
+#include "colour/preview_tile.h"
+
+namespace vm::app {
+
+namespace {
+
+constexpr ui::Rgb kPreviewGrey{128, 128, 128};  // around the sheet
+constexpr int kRowsPerRepaint = 256;
+
+// Sets the progress bar after each row of a long pixel loop, repainting now and then.
+colour::RowProgress ProgressBar(App& app, ui::Window& window, int rows) {
+  return [&app, &window, rows](int rowsDone) {
+    const int percent = static_cast<int>(std::lround(100.0 * rowsDone / std::max(rows, 1)));
+    window.setPosition(id::kProgressBar, percent);
+    if (rowsDone % kRowsPerRepaint == 0 || rowsDone == rows) app.ui.processEvents();
+  };
+}
+
+double ValueOf(const ui::Window& window, int valueText) {
+  return settings::LenientNumber(window.text(valueText));
+}
+
+colour::TileOptions TileOptionsFromWindow(const ui::Window& window) {
+  colour::TileOptions options;
+  options.addWhitePercent = ValueOf(window, id::kAddWhiteValue);
+  options.whiteDensityPercent = ValueOf(window, id::kWhiteDensityValue);
+  options.brightness = settings::LenientInt(window.text(id::kBrightnessValue));
+  options.thresholdOn = window.checked(id::kThresholdOn);
+  options.printWhite = window.checked(id::kPrintWhite);
+  options.printCmy = window.checked(id::kPrintCmy);
+  options.displayWhite = window.checked(id::kDisplayWhite);
+  options.rotate = window.checked(id::kRotate);
+  return options;
+}
+
+// The background's first pageWidth x pageHeight pixels, row after row, as the page picture.
+ui::PixelBuffer PageFromBackground(const ui::PixelBuffer& background, int pageWidth,
+                                   int pageHeight) {
+  ui::PixelBuffer page = ui::MakePixelBuffer(pageWidth, pageHeight, {255, 255, 255});
+  const std::size_t bytes = std::min(page.bgra.size(), background.bgra.size());
+  std::copy_n(background.bgra.begin(), bytes, page.bgra.begin());
+  return page;
+}
+
+}  // namespace
+
+bool ConvertPicture(App& app, ui::Window& window) {
+  if (!ApplyColourTransform(app, window)) {
+    app.inkGrid = {};
+    app.previewGrid = {};
+    return false;
+  }
+  RefreshImage(app, window);
+  if (app.hooks.rewriteSizeBoxes) app.hooks.rewriteSizeBoxes(app, window);
+  return true;
+}
+
+void RefreshImage(App& app, ui::Window& window) {
+  const image::SourceImage& picture = app.picture;
+  if (picture.inkImage.empty()) return;
+  colour::GridOrientation orientation;
+  orientation.mirror = window.checked(id::kMirror);
+  orientation.flip = window.checked(id::kFlip);
+  orientation.rotate = window.checked(id::kRotate);
+  if (!colour::BuildGrids(picture.inkImage, picture.width, picture.height, orientation,
+                          app.inkGrid, app.previewGrid,
+                          ProgressBar(app, window, picture.height))) {
+    return;
+  }
+  const colour::OrientedSize size =
+      colour::OrientedSizeOf(picture.width, picture.height, orientation.rotate);
+  AppState& state = app.state;
+  state.outWidth = size.width;
+  state.outHeight = size.height;
+  state.printWidth = picture.printWidth * state.imageScale;
+  state.printHeight = picture.printHeight * state.imageScale;
+  if (orientation.rotate) std::swap(state.printWidth, state.printHeight);
+
+  const bool black = colour::IsBlackMode(app.settings);
+  colour::PosteriseSettings posterise = colour::ReadPosteriseSettings(app.settings, black);
+  if (!posterise.on) return;
+  posterise.options.full = colour::PreviewFullStrength(window.checked(id::kThresholdOn));
+  app.ui.setBusyCursor(true);
+  colour::PosterisePreview(app.previewGrid, black, posterise.options,
+                           ProgressBar(app, window, app.previewGrid.height));
+  app.ui.setBusyCursor(false);
+}
+
+ui::PixelBuffer RenderTile(App& app, const ui::Window& window, int pageWidth, int pageHeight) {
+  const AppState& state = app.state;
+  const colour::TileSize size =
+      colour::TileSizeFor(pageWidth, pageHeight, state.printWidth, state.printHeight,
+                          state.paperWidth, state.paperHeight);
+  if (size.width <= 0 || size.height <= 0 || app.previewGrid.pixels.empty()) return {};
+  std::vector<std::uint8_t> records = colour::SampleTile(
+      app.previewGrid, state.outWidth, state.outHeight, size, TileOptionsFromWindow(window));
+  std::vector<std::uint8_t> screen = records;
+  if (!InkRecordsToScreen(app, screen, size.width, size.height)) return {};
+  return colour::TileFromScreenPixels(std::move(screen), records, size);
+}
+
+void DrawSheet(App& app, ui::Window& window) {
+  AppState& state = app.state;
+  if (state.imageLoaded == 0 || state.paperWidth <= 0 || state.paperHeight <= 0) return;
+  const ui::PixelBuffer& background = state.previewBackground;
+  const int width = background.width, height = background.height;
+  if (width <= 0 || height <= 0) return;
+
+  // The sheet fills the preview's width, or its height when it is the taller shape.
+  int pageWidth = width;
+  int pageHeight = static_cast<int>(static_cast<long long>(width) * state.paperHeight /
+                                    state.paperWidth);
+  if (pageHeight > height) {
+    pageWidth = static_cast<int>(static_cast<long long>(height) * state.paperWidth /
+                                 state.paperHeight);
+    pageHeight = height;
+  }
+  ui::PixelBuffer page = PageFromBackground(background, pageWidth, pageHeight);
+  const ui::PixelBuffer tile = RenderTile(app, window, pageWidth, pageHeight);
+  if (!tile.bgra.empty()) {
+    const int left = 1 + (pageWidth - tile.width) / 2;
+    const int top = 1 + (pageHeight - tile.height) / 2;
+    colour::CompositeTile(tile, page, left, top, colour::IsBlackMode(app.settings));
+  }
+
+  ui::PixelBuffer preview = ui::MakePixelBuffer(width, height, kPreviewGrey);
+  for (int row = 0; row < pageHeight; ++row) {
+    std::copy_n(page.bgra.begin() + static_cast<std::ptrdiff_t>(row) * pageWidth * 4,
+                static_cast<std::size_t>(pageWidth) * 4,
+                preview.bgra.begin() + static_cast<std::ptrdiff_t>(row) * width * 4);
+  }
+  window.setPicture(id::kPreview, preview);
+}
+
+colour::PlaneOptions PlaneOptionsFromWindow(const App& app, const ui::Window& window) {
+  colour::PlaneOptions options;
+  options.blackMode = colour::IsBlackMode(app.settings);
+  options.posterise = colour::ReadPosteriseSettings(app.settings, options.blackMode);
+  options.richBlack = colour::RichBlackOn(app.settings);
+  options.thresholdOn = window.checked(id::kThresholdOn);
+  options.printWhite = window.checked(id::kPrintWhite);
+  options.printCmy = window.checked(id::kPrintCmy);
+  options.rotate = window.checked(id::kRotate);
+  options.whiteDensityPercent = ValueOf(window, id::kWhiteDensityValue);
+  options.addWhitePercent = ValueOf(window, id::kAddWhiteValue);
+  options.brightness = settings::LenientInt(window.text(id::kBrightnessValue));
+  return options;
+}
+
+}  // namespace vm::app

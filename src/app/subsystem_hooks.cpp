@@ -1,0 +1,20 @@
+#include "app/subsystem_hooks.h"
+
+#include "app/colour_management_commands.h"
+#include "app/colour_options.h"
+#include "app/picture_preview.h"
+
+namespace vm::app {
+
+void InstallSubsystemHooks(App& app) {
+  MainHooks& hooks = app.hooks;
+  InstallColourOptionHooks(app);
+  hooks.convertPicture = ConvertPicture;
+  hooks.redrawPreview = RefreshImage;
+  hooks.reconvert = RefreshImage;
+  hooks.relayout = DrawSheet;
+  hooks.inputProfileDialog = [](App& a, ui::Window&) { SelectInputProfile(a); };
+  hooks.outputProfileDialog = [](App& a, ui::Window&) { SelectOutputProfile(a); };
+}
+
+}  // namespace vm::app

@@ -1,0 +1,134 @@
+// The colour-mode dialog: the mode it stores, the main window it switches and the printer-mode
+// command it sends for a white toner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window_ids.h"
+#include "colour_options_fixture.h"
+#include "printer/printer_mode_command.h"
+
+namespace vm::app {
+namespace {
+
+using namespace colour_mode_dialog;
+using ui::HeadlessWindow;
+
+const std::vector<int> kWhiteControls = {id::kDisplayWhite, id::kThresholdOn, id::kPrintWhite,
+                                         id::kPrintCmy, id::kWhiteDensitySlider,
+                                         id::kAddWhiteSlider};
+
+TEST_F(ColourOptionsTest, BlackStoresTheModeSwitchesTheWindowAndSendsNothing) {
+  AttachPrinter(true);
+  install_.setShared("ACTIVE", "Rich_Black", "1");
+  WithMain([&](HeadlessWindow& main) {
+    main.setChecked(id::kDisplayWhite, true);
+    bool whiteMarked = false, blackPlain = false, richBlackTicked = false;
+    install_.ui.expectWindow([&](HeadlessWindow& dialog) {
+      whiteMarked = dialog.font(kWhite).underline;
+      blackPlain = !dialog.font(kBlack).underline;
+      richBlackTicked = dialog.checked(kRichBlack);
+      dialog.click(kRichBlack);
+      dialog.click(kBlack);
+      EXPECT_FALSE(dialog.isOpen());
+    });
+    ASSERT_TRUE(main.chooseMenu(id::kMenuColourMode));
+    EXPECT_TRUE(whiteMarked);
+    EXPECT_TRUE(blackPlain);
+    EXPECT_TRUE(richBlackTicked);
+
+    EXPECT_EQ(shared("Colour Set"), "on");
+    EXPECT_EQ(shared("Print Set"), "off");
+    EXPECT_EQ(shared("Rich_Black"), "0");
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_TRUE(waits_.empty());
+    EXPECT_FALSE(main.checked(id::kDisplayWhite));
+    for (int control : kWhiteControls) EXPECT_FALSE(main.enabled(control)) << control;
+    EXPECT_EQ(main.text(id::kModeLabel), "Black Mode");
+  });
+  ASSERT_EQ(install_.ui.windows().size(), 2u);
+  EXPECT_EQ(install_.ui.windows()[0].title, "Colour mode");
+  EXPECT_EQ(install_.ui.windows()[0].texts.at(kNote),
+            "Set to mode to match the final color cartridge in use");
+}
+
+TEST_F(ColourOptionsTest, WhiteStoresTheModeThenSendsTheCommandAndWaits) {
+  AttachPrinter(true);
+  setBlackMode(true);
+  install_.setShared("ACTIVE", "Rich_Black", "0");
+  WithMain([&](HeadlessWindow& main) {
+    bool blackMarked = false, richBlackTicked = true;
+    install_.ui.expectWindow([&](HeadlessWindow& dialog) {
+      blackMarked = dialog.font(kBlack).underline && !dialog.font(kWhite).underline;
+      richBlackTicked = dialog.checked(kRichBlack);
+      dialog.click(kWhite);
+    });
+    ASSERT_TRUE(main.chooseMenu(id::kMenuColourMode));
+    EXPECT_TRUE(blackMarked);
+    EXPECT_FALSE(richBlackTicked);
+
+    EXPECT_EQ(shared("Colour Set"), "off");
+    EXPECT_EQ(shared("Print Set"), "on");
+    EXPECT_EQ(shared("Rich_Black"), "0");
+    ASSERT_EQ(sent_.size(), 1u);
+    const std::string expected = "\x1b%-12345X@PJL DEFAULT ZOVAVUROZADOZIRUV=OFF\r\n\x1b%-12345X";
+    EXPECT_EQ(sent_[0], std::vector<std::uint8_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(modeWhenSent_, std::vector<std::string>{"off"});
+    EXPECT_EQ(waits_, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
+    for (int control : kWhiteControls) EXPECT_TRUE(main.enabled(control)) << control;
+    EXPECT_EQ(main.text(id::kModeLabel), "White Mode");
+  });
+}
+
+TEST_F(ColourOptionsTest, WhiteIsStoredWhenTheCommandCannotBeSent) {
+  for (bool printerAttached : {true, false}) {
+    SCOPED_TRACE(printerAttached ? "printer refuses" : "no delivery");
+    sent_.clear();
+    waits_.clear();
+    install_.app.hooks.sendRawCommand = nullptr;
+    if (printerAttached) AttachPrinter(false);
+    setBlackMode(true);
+    install_.setShared("ACTIVE", "Print Set", "off");
+    WithMain([&](HeadlessWindow& main) {
+      install_.ui.expectWindow([](HeadlessWindow& dialog) { dialog.click(kWhite); });
+      RunColourModeDialog(install_.app, main, [&](std::chrono::milliseconds wait) {
+        waits_.push_back(wait);
+      });
+      EXPECT_EQ(shared("Colour Set"), "off");
+      EXPECT_EQ(shared("Print Set"), "on");
+      EXPECT_EQ(main.text(id::kModeLabel), "White Mode");
+      EXPECT_EQ(sent_.size(), printerAttached ? 1u : 0u);
+      EXPECT_EQ(waits_.size(), sent_.size());
+    });
+  }
+}
+
+TEST_F(ColourOptionsTest, ExitStoresOnlyTheRichBlackBox) {
+  struct Case {
+    const char* stored;
+    bool ticked;  // as the dialog opens
+  };
+  const Case cases[] = {{"1", true}, {"0", false}, {"", false}, {"2", false}, {" 1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    install_.setShared("ACTIVE", "Rich_Black", c.stored);
+    WithMain([&](HeadlessWindow& main) {
+      bool ticked = !c.ticked;
+      install_.ui.expectWindow([&](HeadlessWindow& dialog) {
+        ticked = dialog.checked(kRichBlack);
+        dialog.click(kRichBlack);
+        dialog.click(kExit);
+      });
+      RunColourModeDialog(install_.app, main);
+      EXPECT_EQ(ticked, c.ticked);
+    });
+    EXPECT_EQ(shared("Rich_Black"), c.ticked ? "0" : "1");
+    EXPECT_EQ(shared("Colour Set"), "");
+    EXPECT_EQ(shared("Print Set"), "");
+    EXPECT_TRUE(sent_.empty());
+  }
+}
+
+}  // namespace
+}  // namespace vm::app
