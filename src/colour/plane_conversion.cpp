@@ -171,16 +171,37 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
   const Tables tables = MakeTables(options);
   const RowConverter convertRow = ConverterFor(options);
   const std::size_t gridRowBytes = static_cast<std::size_t>(grid.width) * kInkPixelBytes;
-  for (int row = 0; row < outHeight; ++row) {
-    Byte* out = planes.bytes.data() + rowBytes * static_cast<std::size_t>(row);
-    const RowPlanes runs{out, out + outWidth, out + 2 * static_cast<std::size_t>(outWidth),
-                         out + 3 * static_cast<std::size_t>(outWidth)};
-    // Turned: output row r is grid column r, read from the top grid row down.
-    Byte* first = options.rotate ? grid.pixels.data() + static_cast<std::size_t>(row) * kInkPixelBytes
-                                 : grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
-    const std::size_t stride = options.rotate ? gridRowBytes : kInkPixelBytes;
-    convertRow(first, stride, outWidth, runs, options, tables);
-    if (progress) progress(row + 1);
+  auto runsOf = [&](int row, int column) {
+    Byte* out = planes.bytes.data() + rowBytes * static_cast<std::size_t>(row) +
+                static_cast<std::size_t>(column);
+    const std::size_t run = static_cast<std::size_t>(outWidth);
+    return RowPlanes{out, out + run, out + 2 * run, out + 3 * run};
+  };
+  if (!options.rotate) {
+    for (int row = 0; row < outHeight; ++row) {
+      Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
+      convertRow(first, kInkPixelBytes, outWidth, runsOf(row, 0), options, tables);
+      if (progress) progress(row + 1);
+    }
+    return planes;
+  }
+  // Turned: output row r is grid column r, read from the top grid row down. A few neighbouring
+  // output rows go together over a stretch of grid rows, so each grid row read from memory
+  // serves them all.
+  constexpr int kRowsTogether = 8, kColumnsTogether = 1024;
+  for (int firstRow = 0; firstRow < outHeight; firstRow += kRowsTogether) {
+    const int lastRow = std::min(outHeight, firstRow + kRowsTogether);
+    for (int column = 0; column < outWidth; column += kColumnsTogether) {
+      const int count = std::min(kColumnsTogether, outWidth - column);
+      for (int row = firstRow; row < lastRow; ++row) {
+        Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(column) +
+                      static_cast<std::size_t>(row) * kInkPixelBytes;
+        convertRow(first, gridRowBytes, count, runsOf(row, column), options, tables);
+      }
+    }
+    if (progress) {
+      for (int row = firstRow; row < lastRow; ++row) progress(row + 1);
+    }
   }
   return planes;
 }
