@@ -33,7 +33,9 @@ vm::colour::InkGrid& Grid() {
   return grid;
 }
 
-void Run(benchmark::State& state, const vm::colour::PlaneOptions& options) {
+// The argument is the number of threads: 1 for one core, 0 for one per core.
+void Run(benchmark::State& state, vm::colour::PlaneOptions options) {
+  options.threads = static_cast<int>(state.range(0));
   vm::colour::InkGrid& grid = Grid();
   for (auto _ : state) {
     vm::colour::PlaneImage planes = vm::colour::ConvertToPlanes(grid, options, [](int) {});
@@ -75,8 +77,12 @@ void WhiteModeRotated(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WhiteModeThreshold)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WhiteModePosterised)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BlackMode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WhiteModeRotated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WhiteModeThreshold)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(WhiteModePosterised)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BlackMode)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(WhiteModeRotated)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_MAIN();

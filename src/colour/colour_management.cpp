@@ -30,8 +30,10 @@ constexpr std::uint64_t kScreenBytesPerPixel = 4;
 constexpr std::uint64_t kMostPixelsPerCall = std::uint64_t{1} << 30;
 // Below this many pixels per thread, starting threads costs more than it saves.
 constexpr std::uint64_t kFewestPixelsPerThread = std::uint64_t{1} << 16;
-// Pixels converted and rebuilt together: small enough to stay in the cache between the steps.
+// Pixels converted and rebuilt together: small enough to stay in the cache between the steps on
+// one thread; with several threads larger, so each thread's share outweighs starting it.
 constexpr std::uint64_t kBandPixels = std::uint64_t{1} << 17;
+constexpr std::uint64_t kSharedBandPixels = std::uint64_t{1} << 21;
 
 // ---- Library errors ----------------------------------------------------------------------------
 // The library reports through one process-wide handler; each thread collects its own reports, so
@@ -116,10 +118,15 @@ void TransformRun(cmsHTRANSFORM transform, const std::uint8_t* in, std::uint64_t
 // per hardware thread). The library's transform may be used by several threads at once and each
 // pixel's result does not depend on its neighbours, so the bytes are the same for any split. A
 // band whose thread cannot be started is done by the calling thread.
+// The threads a library call is shared between: the number asked for, 0 for one per core.
+int ThreadCount(int asked) {
+  if (asked > 0) return asked;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void TransformAll(cmsHTRANSFORM transform, const std::uint8_t* in, std::uint64_t inBytes,
                   std::uint8_t* out, std::uint64_t outBytes, std::uint64_t pixels, int threads) {
-  const std::uint64_t wanted = threads > 0 ? static_cast<std::uint64_t>(threads)
-                                           : std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t wanted = static_cast<std::uint64_t>(ThreadCount(threads));
   const std::uint64_t bands = std::clamp<std::uint64_t>(pixels / kFewestPixelsPerThread, 1, wanted);
   const std::uint64_t perBand = (pixels + bands - 1) / bands;
   std::vector<std::thread> workers;
@@ -174,7 +181,8 @@ InkTransformResult TransformToInk(std::vector<std::uint8_t>& inkImage, int width
   // picture-sized buffer. The limit is the peak of all three.
   const std::size_t columns = static_cast<std::size_t>(width);
   const int bandRows = static_cast<int>(std::clamp<std::uint64_t>(
-      kBandPixels / columns, 1, static_cast<std::uint64_t>(height)));
+      (ThreadCount(options.threads) > 1 ? kSharedBandPixels : kBandPixels) / columns, 1,
+      static_cast<std::uint64_t>(height)));
   const std::uint64_t bandPixels = static_cast<std::uint64_t>(bandRows) * columns;
   const std::uint64_t limit = options.memoryLimitBytes;
   std::unique_ptr<std::uint8_t[]> alpha;

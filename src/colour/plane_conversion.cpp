@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <new>
+#include <thread>
 
 #include "colour/black_generation.h"
 #include "colour/tone.h"
@@ -23,6 +27,18 @@ constexpr Byte kRichBlackCyan = 168, kRichBlackMagenta = 84;
 constexpr Byte kWhiteOnlyRotated = 250;
 constexpr int kLeastWhite = 6, kMostAddedWhite = 210;
 constexpr double kLeastWhiteFactor = 5, kWhiteFactorPerPercent = 2.5;
+
+// Rows converted as one piece of work; a turned picture goes a few grid columns at a time over
+// stretches of grid rows.
+constexpr int kBlockRows = 16, kTurnedBlockRows = 64;
+constexpr int kRowsTogether = 8, kColumnsTogether = 1024;
+// Below this many pixels one thread does it all: starting another costs more than it saves.
+constexpr std::uint64_t kFewestPixelsToShare = std::uint64_t{1} << 18;
+
+int ThreadCount(int asked) {
+  if (asked > 0) return asked;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 Byte ClampToByte(long double value) {
   if (!(value > 0)) return 0;
@@ -177,32 +193,65 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
     const std::size_t run = static_cast<std::size_t>(outWidth);
     return RowPlanes{out, out + run, out + 2 * run, out + 3 * run};
   };
-  if (!options.rotate) {
-    for (int row = 0; row < outHeight; ++row) {
-      Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
-      convertRow(first, kInkPixelBytes, outWidth, runsOf(row, 0), options, tables);
-      if (progress) progress(row + 1);
-    }
-    return planes;
-  }
-  // Turned: output row r is grid column r, read from the top grid row down. A few neighbouring
-  // output rows go together over a stretch of grid rows, so each grid row read from memory
-  // serves them all.
-  constexpr int kRowsTogether = 8, kColumnsTogether = 1024;
-  for (int firstRow = 0; firstRow < outHeight; firstRow += kRowsTogether) {
-    const int lastRow = std::min(outHeight, firstRow + kRowsTogether);
-    for (int column = 0; column < outWidth; column += kColumnsTogether) {
-      const int count = std::min(kColumnsTogether, outWidth - column);
+  // Output rows [firstRow, lastRow). Turned, output row r is grid column r read from the top
+  // grid row down; neighbouring output rows go together over a stretch of grid rows, so each
+  // grid row read from memory serves them all.
+  auto convertRows = [&](int firstRow, int lastRow) {
+    if (!options.rotate) {
       for (int row = firstRow; row < lastRow; ++row) {
-        Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(column) +
-                      static_cast<std::size_t>(row) * kInkPixelBytes;
-        convertRow(first, gridRowBytes, count, runsOf(row, column), options, tables);
+        Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
+        convertRow(first, kInkPixelBytes, outWidth, runsOf(row, 0), options, tables);
+      }
+      return;
+    }
+    for (int together = firstRow; together < lastRow; together += kRowsTogether) {
+      const int end = std::min(lastRow, together + kRowsTogether);
+      for (int column = 0; column < outWidth; column += kColumnsTogether) {
+        const int count = std::min(kColumnsTogether, outWidth - column);
+        for (int row = together; row < end; ++row) {
+          Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(column) +
+                        static_cast<std::size_t>(row) * kInkPixelBytes;
+          convertRow(first, gridRowBytes, count, runsOf(row, column), options, tables);
+        }
       }
     }
-    if (progress) {
-      for (int row = firstRow; row < lastRow; ++row) progress(row + 1);
+  };
+
+  // Blocks of rows are handed out to the threads in turn; every row is converted by exactly the
+  // same code, so the bytes do not depend on the number of threads. Progress is reported on the
+  // calling thread only, once for each row, in order.
+  // Turned, a thread's block spans many grid columns, so two threads seldom write the alpha of
+  // neighbouring pixels in one cache line.
+  const int blockRows = options.rotate ? kTurnedBlockRows : kBlockRows;
+  const int blocks = (outHeight + blockRows - 1) / blockRows;
+  std::atomic<int> nextBlock{0}, rowsDone{0};
+  auto work = [&](const std::function<void()>& afterBlock) {
+    for (int block = nextBlock++; block < blocks; block = nextBlock++) {
+      const int firstRow = block * blockRows;
+      const int lastRow = std::min(outHeight, firstRow + blockRows);
+      convertRows(firstRow, lastRow);
+      rowsDone += lastRow - firstRow;
+      if (afterBlock) afterBlock();
+    }
+  };
+  int reported = 0;
+  auto report = [&] {
+    if (!progress) return;
+    for (const int done = rowsDone.load(); reported < done;) progress(++reported);
+  };
+  const std::uint64_t pixels = static_cast<std::uint64_t>(outWidth) * outHeight;
+  const int threads = pixels < kFewestPixelsToShare ? 1 : ThreadCount(options.threads);
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < std::min(threads, blocks); ++i) {
+    try {
+      helpers.emplace_back(work, std::function<void()>{});
+    } catch (const std::exception&) {
+      break;  // no more threads: the others share the rows
     }
   }
+  work(report);
+  for (std::thread& helper : helpers) helper.join();
+  report();
   return planes;
 }
 

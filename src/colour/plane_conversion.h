@@ -21,6 +21,7 @@ struct PlaneOptions {
   double whiteDensityPercent = 0;  // D, the "White only Density" value
   double addWhitePercent = 0;      // the "Add White Threshold" value; T = round(6 x it)
   int brightness = 0;              // B, -15 .. +15 on the slider
+  int threads = 0;                 // threads sharing the rows; 0 for one per core
 };
 
 // Per output row five runs of `width` bytes: cyan, magenta, yellow, the fourth toner (black or

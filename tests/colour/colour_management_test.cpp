@@ -148,9 +148,10 @@ TEST_F(ColourManagementTest, ThinPicturesAndAnyThreadCountGiveTheSameRecords) {
     int width, height, threads;
   };
   // 1 x 1 and 1 x 20000; 300 x 700 is large enough to be split between threads, and 600 x 700
-  // goes through in several bands of rows, the last one shorter.
+  // goes through in several bands of rows, the last one shorter; bands shared by threads are
+  // larger, so 2100 x 2100 takes several of those.
   for (const Case& c : {Case{1, 1, 0}, Case{1, 20000, 0}, Case{20000, 1, 2}, Case{300, 700, 1},
-                        Case{300, 700, 3}, Case{600, 700, 1}}) {
+                        Case{300, 700, 3}, Case{600, 700, 1}, Case{2100, 2100, 2}}) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
                  std::to_string(c.threads) + " threads");
     const std::vector<Rgba> pixels = Gradient(c.width * c.height);

@@ -217,6 +217,34 @@ TEST(ConvertToPlanes, RowLayoutRotationAndZeroRun) {
   }
 }
 
+TEST(ConvertToPlanes, AnyNumberOfThreadsGivesTheSameBytesAndEveryRowOnce) {
+  // Large enough to be shared; varied inks and alphas around the white-mode threshold.
+  const int width = 700, height = 400;
+  std::vector<Pixel> pixels;
+  for (int i = 0; i < width * height; ++i) {
+    pixels.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
+                      static_cast<std::uint8_t>(i * 3), 0, static_cast<std::uint8_t>(170 + i % 20)});
+  }
+  for (bool rotate : {false, true}) {
+    PlaneOptions options = WhiteMode();
+    options.rotate = rotate;
+    options.threads = 1;
+    InkGrid alone = GridOf(width, height, pixels);
+    const PlaneImage expected = ConvertToPlanes(alone, options);
+    for (int threads : {2, 3}) {
+      options.threads = threads;
+      InkGrid shared = GridOf(width, height, pixels);
+      std::vector<int> rows;
+      const PlaneImage got =
+          ConvertToPlanes(shared, options, [&](int done) { rows.push_back(done); });
+      EXPECT_EQ(got.bytes, expected.bytes) << threads << " threads, rotate " << rotate;
+      EXPECT_EQ(shared.pixels, alone.pixels) << "the binary alpha written back";
+      ASSERT_EQ(rows.size(), static_cast<std::size_t>(got.height));
+      for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], static_cast<int>(i) + 1);
+    }
+  }
+}
+
 TEST(ConvertToPlanes, ProgressOncePerRowAndOddShapes) {
   InkGrid tall = GridOf(1, 20000, std::vector<Pixel>(20000, Pixel{10, 20, 30, 0, 255}));
   int lastRow = 0, calls = 0;
