@@ -3,6 +3,7 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,37 @@ TEST_F(PicturePreview, PlanesOfAWhitePictureInWhiteModeAreWhiteOnly) {
     EXPECT_EQ(planes.bytes[0] + planes.bytes[40] + planes.bytes[80], 0);
     EXPECT_EQ(planes.bytes[120], 251);
   });
+}
+
+TEST_F(PicturePreview, OddPicturesLoadPreviewAndConvertWithoutHarm) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::uint8_t alpha;
+  };
+  for (const Case& k : {Case{"dot.png", 1, 1, 255}, Case{"thread.png", 1, 20000, 255},
+                        Case{"glass.png", 50, 40, 0}}) {
+    SCOPED_TRACE(k.name);
+    const std::string path = Png(k.name, k.width, k.height, {30, 90, 200}, k.alpha);
+    WithMainWindow(install, [&](HeadlessWindow& main) {
+      Load(main, path);
+      EXPECT_EQ(install.app.state.imageLoaded, 1);
+      EXPECT_FALSE(main.picture(id::kPreview).bgra.empty());
+      const colour::PlaneImage planes =
+          colour::ConvertToPlanes(install.app.inkGrid, PlaneOptionsFromWindow(install.app, main));
+      EXPECT_EQ(planes.bytes.size(), static_cast<std::size_t>(k.width) * k.height * 5);
+      if (k.alpha == 0) {
+        // Fully transparent: nothing to print, and the sheet shows where the picture lies.
+        EXPECT_EQ(std::count(planes.bytes.begin(), planes.bytes.end(), 0),
+                  static_cast<std::ptrdiff_t>(planes.bytes.size()));
+        const SheetPoints seen = Look(main, install.app);
+        const ui::PixelBuffer& preview = main.picture(id::kPreview);
+        const int pageHeight = preview.width * 842 / 595;
+        EXPECT_EQ(seen.centre, ui::PixelAt(install.app.state.previewBackground,
+                                           preview.width / 2, pageHeight / 2));
+      }
+    });
+  }
 }
 
 TEST_F(PicturePreview, AMissingPrinterProfileLeavesNothingLoaded) {
