@@ -9,6 +9,7 @@
 #include "app/main_window_ids.h"
 #include "app/window_geometry.h"
 #include "colour/colour_management.h"
+#include "platform/path_parts.h"
 #include "settings/settings_keys.h"
 
 namespace vm::app {
@@ -36,16 +37,8 @@ constexpr const char* kProfileFilterPattern = "*.icc *.icm";
 // Stored paths are read whole, as the colour module reads them.
 constexpr std::size_t kMaxProfilePathChars = 4096;
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+using platform::FileNameOf;
+using platform::FolderOf;
 
 void ShowMessage(App& app, int slot, ui::MessageIcon icon) {
   app.ui.messageBox(text::UiText(app.texts, slot), text::UiText(app.texts, kSlotProduct), icon,

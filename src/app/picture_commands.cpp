@@ -10,6 +10,7 @@
 #include "app/picture_loading.h"
 #include "app/recent_menu.h"
 #include "app/status_line.h"
+#include "platform/path_parts.h"
 #include "platform/shortcut.h"
 #include "settings/recent_files.h"
 
@@ -38,16 +39,8 @@ constexpr std::array<FilterRow, 7> kPictureFilters = {{
 constexpr std::array<std::string_view, 6> kDropExtensions = {".tif", ".psd", ".png",
                                                              ".gif", ".jpg", ".bmp"};
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+using platform::FileNameOf;
+using platform::FolderOf;
 
 std::string LowerAscii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 
 #include <cmath>
 
@@ -25,6 +22,7 @@ namespace vm::ui {
 namespace {
 
 using qt_test::ColourAt;
+using qt_test::DropFile;
 using qt_test::Later;
 using qt_test::SaveScreenshot;
 using qt_test::TopWindow;
@@ -60,16 +58,6 @@ std::vector<std::uint8_t> Landscape() {
     }
   }
   return rgba;
-}
-
-void DropFile(QWidget* target, const std::string& path) {
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-  const QPointF where = target->rect().center();
-  QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
 }
 
 struct Seen {

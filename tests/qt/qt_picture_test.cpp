@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QEventLoop>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -22,19 +19,10 @@
 namespace vm::ui {
 namespace {
 
+using qt_test::DropFile;
 using qt_test::Later;
 using qt_test::SaveScreenshot;
 using qt_test::TopWindow;
-
-void DropFile(QWidget* target, const std::string& path) {
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-  const QPointF where = target->rect().center();
-  QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-}
 
 TEST(QtPicture, ADroppedPictureLoadsAndPrintingOpens) {
   image::InitImageLibrary();
