@@ -146,13 +146,19 @@ TEST_F(PicturePreview, OddPicturesLoadPreviewAndConvertWithoutHarm) {
 
 TEST_F(PicturePreview, AMissingPrinterProfileLeavesNothingLoaded) {
   const std::string red = Png("red.png", 60, 40, {220, 30, 40});
+  const std::string blue = Png("blue.png", 60, 40, {30, 60, 220});
   WithMainWindow(install, [&](HeadlessWindow& main) {
+    const std::string noFile = main.title();
+    Load(main, blue);
+    EXPECT_EQ(install.app.state.imageLoaded, 1);
     install.setUser(settings::section::kActive, settings::key::kIcmProfileOut,
                     install.root.file("gone.icc"));
-    const std::string before = main.title();
     Load(main, red);
+    // The blue picture was replaced by one that could not be converted: nothing is loaded, and
+    // the caption names neither picture.
     EXPECT_EQ(install.app.state.imageLoaded, 0);
-    EXPECT_EQ(main.title(), before);
+    EXPECT_TRUE(install.app.picture.inkImage.empty());
+    EXPECT_EQ(main.title(), noFile);
     EXPECT_FALSE(main.enabled(id::kPrintButton));
   });
   ASSERT_FALSE(install.ui.messages().empty());
