@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "colour/byte_values.h"
 #include "settings/settings_keys.h"
 
 namespace vm::colour {
@@ -118,12 +119,6 @@ void TransformRun(cmsHTRANSFORM transform, const std::uint8_t* in, std::uint64_t
 // per hardware thread). The library's transform may be used by several threads at once and each
 // pixel's result does not depend on its neighbours, so the bytes are the same for any split. A
 // band whose thread cannot be started is done by the calling thread.
-// The threads a library call is shared between: the number asked for, 0 for one per core.
-int ThreadCount(int asked) {
-  if (asked > 0) return asked;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 void TransformAll(cmsHTRANSFORM transform, const std::uint8_t* in, std::uint64_t inBytes,
                   std::uint8_t* out, std::uint64_t outBytes, std::uint64_t pixels, int threads) {
   const std::uint64_t wanted = static_cast<std::uint64_t>(ThreadCount(threads));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "colour/black_generation.h"
+#include "colour/byte_values.h"
 #include "colour/tone.h"
 
 namespace vm::colour {
@@ -34,17 +35,6 @@ constexpr int kBlockRows = 16, kTurnedBlockRows = 64;
 constexpr int kRowsTogether = 8, kColumnsTogether = 1024;
 // Below this many pixels one thread does it all: starting another costs more than it saves.
 constexpr std::uint64_t kFewestPixelsToShare = std::uint64_t{1} << 18;
-
-int ThreadCount(int asked) {
-  if (asked > 0) return asked;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-Byte ClampToByte(long double value) {
-  if (!(value > 0)) return 0;
-  if (value >= 255) return 255;
-  return static_cast<Byte>(value);
-}
 
 // Everything the pixel rules look up, made once per conversion.
 struct Tables {

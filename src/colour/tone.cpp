@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colour/byte_values.h"
+
 namespace vm::colour {
 
 namespace {
 
 constexpr float kMagentaLift = 0.9f;  // magenta is divided by it: always raised a little
-
-std::uint8_t ClampToByte(long double value) {
-  if (!(value > 0)) return 0;  // also a not-a-number
-  if (value >= 255) return 255;
-  return static_cast<std::uint8_t>(value);
-}
 
 std::uint8_t CyanYellowFor(int value, int sum, int toneSum) {
   return ClampToByte(std::nearbyintl(static_cast<long double>(value) * toneSum / sum));
