@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "app/progress_bar.h"
 #include "app/window_geometry.h"
 #include "colour/colour_management.h"
 #include "platform/path_parts.h"
@@ -22,7 +23,6 @@ constexpr int kSlotSelectInputProfile = 91;
 constexpr int kSlotReloadForProfile = 92;
 constexpr int kSlotConversionFailure = 133;
 constexpr int kSlotOddImage = 134;
-constexpr int kRowsPerRepaint = 256;  // rows between two repaints of the progress bar
 
 // Fixed texts, not in the UI text table: shown when the picture's working buffers do not fit.
 constexpr const char* kAlphaMemoryMessage =
@@ -78,12 +78,7 @@ void SelectProfile(App& app, std::string_view key, int titleSlot) {
 
 bool ApplyColourTransform(App& app, ui::Window& window) {
   image::SourceImage& picture = app.picture;
-  const int height = picture.height;
-  const colour::RowProgress progress = [&app, &window, height](int rowsDone) {
-    window.setPosition(id::kProgressBar,
-                       static_cast<int>(std::nearbyint(100.0 * rowsDone / height)));
-    if (rowsDone % kRowsPerRepaint == 0) app.ui.processEvents();
-  };
+  const RowsDone progress = ProgressBarForRows(app, window, picture.height);
   colour::TransformOptions options;
   options.memoryLimitBytes = app.pictureMemoryLimitBytes;
   const colour::InkTransformResult result = colour::TransformToInk(

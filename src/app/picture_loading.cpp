@@ -4,6 +4,7 @@
 #include "app/main_preview.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "app/progress_bar.h"
 #include "app/status_line.h"
 #include "image/alpha_scan.h"
 #include "image/file_kind.h"
@@ -17,17 +18,10 @@ namespace {
 
 constexpr int kSlotProduct = 0;
 constexpr const char* kScaleMask = "#%";
-constexpr int kRowsPerRepaint = 256;  // rows between two repaints of long pixel loops
 
 void SetProgress(App& app, ui::Window& window, int percent) {
   window.setPosition(id::kProgressBar, percent);
   app.ui.processEvents();
-}
-
-image::RowProgress RepaintNowAndThen(App& app) {
-  return [&app](int rowsDone) {
-    if (rowsDone % kRowsPerRepaint == 0) app.ui.processEvents();
-  };
 }
 
 // Scaling a picture keeps its pixels and changes how many of them go to an inch.

@@ -6,6 +6,7 @@
 
 #include "app/colour_management_commands.h"
 #include "app/main_window_ids.h"
+#include "app/progress_bar.h"
 #include "colour/colour_mode.h"
 #include "colour/colour_settings.h"
 #include "colour/preview_grids.h"
@@ -16,16 +17,6 @@ namespace vm::app {
 namespace {
 
 constexpr ui::Rgb kPreviewGrey{128, 128, 128};  // around the sheet
-constexpr int kRowsPerRepaint = 256;
-
-// Sets the progress bar after each row of a long pixel loop, repainting now and then.
-colour::RowProgress ProgressBar(App& app, ui::Window& window, int rows) {
-  return [&app, &window, rows](int rowsDone) {
-    const int percent = static_cast<int>(std::lround(100.0 * rowsDone / std::max(rows, 1)));
-    window.setPosition(id::kProgressBar, percent);
-    if (rowsDone % kRowsPerRepaint == 0 || rowsDone == rows) app.ui.processEvents();
-  };
-}
 
 double ValueOf(const ui::Window& window, int valueText) {
   return settings::LenientNumber(window.text(valueText));
@@ -75,7 +66,7 @@ void RefreshImage(App& app, ui::Window& window) {
   orientation.rotate = window.checked(id::kRotate);
   if (!colour::BuildGrids(picture.inkImage, picture.width, picture.height, orientation,
                           app.inkGrid, app.previewGrid,
-                          ProgressBar(app, window, picture.height))) {
+                          ProgressBarForRows(app, window, picture.height))) {
     return;
   }
   const colour::OrientedSize size =
@@ -93,7 +84,7 @@ void RefreshImage(App& app, ui::Window& window) {
   posterise.options.full = colour::PreviewFullStrength(window.checked(id::kThresholdOn));
   app.ui.setBusyCursor(true);
   colour::PosterisePreview(app.previewGrid, black, posterise.options,
-                           ProgressBar(app, window, app.previewGrid.height));
+                           ProgressBarForRows(app, window, app.previewGrid.height));
   app.ui.setBusyCursor(false);
 }
 
