@@ -149,7 +149,8 @@ std::uint8_t WhiteForInkSum(const PlaneOptions& options, int inkSum) {
                kWhiteFactorPerPercent * (100.0L - options.whiteDensityPercent));
   const Byte whiteOnly = ClampToByte(std::nearbyintl(256.0L - factor));
   if (!options.thresholdOn || inkSum <= 2) return whiteOnly;
-  const long double threshold = std::nearbyintl(6.0L * options.addWhitePercent);
+  const long double threshold = std::nearbyintl(
+      static_cast<long double>(kAddWhiteSumPerPercent) * options.addWhitePercent);
   if (inkSum > threshold) return 0;
   // Lighter colours get more white beneath them: 6 at the threshold, up to 216.
   return ClampToByte(kLeastWhite +

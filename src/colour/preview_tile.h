@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "colour/ink_grid.h"
+#include "colour/tone.h"
 #include "platform/pixel_buffer.h"
 
 namespace vm::colour {
@@ -22,8 +23,6 @@ inline constexpr int kTileWhiteOnlySum = 2;
 inline constexpr int kTileLargestAddedWhite = 254;
 // The white shown for every drawn pixel when "Print CMY" is off.
 inline constexpr int kTileWhiteOnlyPrint = 250;
-// Ink-sum units per percent of the "Add White Threshold" value.
-inline constexpr double kAddWhiteSumPerPercent = 6.0;
 // Black mode: screen pixels whose blue + green + red reach this are near-white and not drawn.
 inline constexpr int kNearWhiteScreenSum = 760;
 

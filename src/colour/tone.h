@@ -8,6 +8,8 @@
 namespace vm::colour {
 
 inline constexpr int kLargestInkSum = 765;  // 3 x 255
+// The "Add White Threshold" value in percent becomes an ink sum: 100% is 600.
+inline constexpr double kAddWhiteSumPerPercent = 6.0;
 
 // g = 1.01 + brightness / 50 and k = 765 to the power (1 - g), both kept in single precision.
 struct ToneCurve {
