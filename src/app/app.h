@@ -11,6 +11,7 @@
 #include "image/source_image.h"
 #include "platform/pixel_buffer.h"
 #include "platform/spooler.h"
+#include "platform/usb_devices.h"
 #include "platform/ui.h"
 #include "settings/curve_table.h"
 #include "settings/recent_files.h"
@@ -48,9 +49,21 @@ struct AppState {
   // The loaded picture as the layout sees it
   int imagePixelsX = 0, imagePixelsY = 0;      // current picture size, pixels
   int initialPixelsX = 0, initialPixelsY = 0;  // size when it was loaded, pixels
-  double imageScale = 1.0;                     // current scale of the picture
   int outWidth = 0, outHeight = 0;             // oriented picture size, pixels
-  double printWidth = 0, printHeight = 0;      // oriented print size with the zoom, points
+  // Printed size of one copy across and down the sheet, points; 0 while no picture is loaded.
+  double imageSizeX = 0, imageSizeY = 0;
+  bool sizesRotated = false;  // whether imageSizeX/Y are turned with "Rotate"
+  // The picture's print size at its own resolution as loaded (not turned), points.
+  double naturalSizeX = 0, naturalSizeY = 0;
+  double zoom = 1.0;         // imageSizeX / naturalSizeX (imageSizeY / naturalSizeX turned)
+  bool layoutBusy = false;   // a size box is being rewritten: its change starts no layout
+
+  // The layout as the print job takes it, points from the sheet's top-left corner.
+  int copiesAcross = 1, copiesDown = 1;
+  int copyLeft = 0, copyTop = 0;            // first copy
+  int copySpacingX = 0, copySpacingY = 0;   // added between neighbouring copies
+
+  int printerKind = 0;  // reset by each search for an attached printer
 };
 
 struct App {
@@ -71,6 +84,7 @@ struct App {
   unsigned libraryImage = 0;  // the decoding library's name of the loaded picture
   std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
+  std::string usbDevicesFolder = platform::kUsbDevicesFolder;  // where attached printers show
   MainHooks hooks;
 };
 

@@ -65,15 +65,20 @@ bool AfterLoad(App& app, ui::Window& window) {
   SetStatus(app, kStatusConversionProgress);
   app.state.imagePixelsX = app.state.initialPixelsX = picture.width;
   app.state.imagePixelsY = app.state.initialPixelsY = picture.height;
-  app.state.imageScale = 1.0;
+  app.state.zoom = 1.0;
   window.setText(id::kZoom, text::FormatMask(100, kScaleMask));
 
   FitToPrintableArea(app, window);
+  // The layout's sizes start at the fitted print size, not yet turned.
+  app.state.naturalSizeX = app.state.imageSizeX = picture.printWidth;
+  app.state.naturalSizeY = app.state.imageSizeY = picture.printHeight;
+  app.state.sizesRotated = false;
   if (!app.hooks.convertPicture || app.hooks.convertPicture(app, window)) return true;
   // The decoded picture could not be converted: nothing is loaded any more.
   app.picture = {};
   app.state.imageLoaded = 0;
   app.state.imagePixelsX = app.state.imagePixelsY = 0;
+  app.state.imageSizeX = app.state.imageSizeY = 0;
   window.setTitle(MainWindowTitle(app, ""));
   EnablePrinting(window, false);
   ShowStartPicture(app, window);

@@ -74,9 +74,10 @@ void RefreshImage(App& app, ui::Window& window) {
   AppState& state = app.state;
   state.outWidth = size.width;
   state.outHeight = size.height;
-  state.printWidth = picture.printWidth * state.imageScale;
-  state.printHeight = picture.printHeight * state.imageScale;
-  if (orientation.rotate) std::swap(state.printWidth, state.printHeight);
+  if (state.sizesRotated != orientation.rotate) {
+    std::swap(state.imageSizeX, state.imageSizeY);
+    state.sizesRotated = orientation.rotate;
+  }
 
   const bool black = colour::IsBlackMode(app.settings);
   colour::PosteriseSettings posterise = colour::ReadPosteriseSettings(app.settings, black);
@@ -91,7 +92,7 @@ void RefreshImage(App& app, ui::Window& window) {
 ui::PixelBuffer RenderTile(App& app, const ui::Window& window, int pageWidth, int pageHeight) {
   const AppState& state = app.state;
   const colour::TileSize size =
-      colour::TileSizeFor(pageWidth, pageHeight, state.printWidth, state.printHeight,
+      colour::TileSizeFor(pageWidth, pageHeight, state.imageSizeX, state.imageSizeY,
                           state.paperWidth, state.paperHeight);
   if (size.width <= 0 || size.height <= 0 || app.previewGrid.pixels.empty()) return {};
   std::vector<std::uint8_t> records = colour::SampleTile(

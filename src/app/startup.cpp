@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "image/image_library.h"
+#include "layout/margins.h"
 #include "layout/printer_model.h"
 #include "platform/instance_lock.h"
 #include "settings/settings_keys.h"
@@ -18,11 +19,6 @@
 namespace vm::app {
 
 namespace {
-
-// A bottom margin of 24.xx points (stored in hundredths of a point) came from an old release; it is
-// replaced by the standard 13.07 points.
-constexpr int kOldBottomMarginPoints = 24;
-constexpr std::string_view kStandardBottomMargin = "1307";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -59,13 +55,8 @@ void PrepareStart(App& app) {
 
   DeleteTemporaryCopies(app.settings.sharedFolder);
 
-  const double bottom =
-      settings::LenientNumber(settings::ReadUserSetting(app.settings, settings::section::kActive,
-                                                      settings::key::kBottomMargin));
-  if (std::trunc(bottom / 100.0) == kOldBottomMarginPoints) {
-    settings::WriteUserSetting(app.settings, settings::section::kActive,
-                               settings::key::kBottomMargin, kStandardBottomMargin);
-  }
+  // A bottom margin of 24.xx points came from an old release: back to the standard one.
+  layout::ApplyBottomMarginRule(app.settings, false);
 
   if (settings::ReadSharedSetting(app.settings, settings::section::kActive,
                                   settings::key::kRichBlack).empty()) {

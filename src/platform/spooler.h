@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ struct SpoolResult {
 };
 
 inline constexpr size_t kMaxPrintQueues = 200;
+
+// One paper form of a queue as its driver describes it, in device pixels: the whole sheet, the
+// strips along the four edges the printer cannot reach, and the resolution that relates pixels
+// to inches.
+struct PaperForm {
+  int pageWidthPixels = 0, pageHeightPixels = 0;
+  int topPixels = 0, leftPixels = 0, rightPixels = 0, bottomPixels = 0;
+  int xDpi = 0, yDpi = 0;  // pixels per inch across and down
+};
 
 class Spooler {
  public:
@@ -35,6 +45,14 @@ class Spooler {
   virtual SpoolResult finishRawDocument() = 0;
   // Cancels a started document; does nothing when none is open.
   virtual void abortRawDocument() = 0;
+
+  // The queue's paper form of this name ("A4"); nullopt when the queue, its driver or the form
+  // is unknown.
+  virtual std::optional<PaperForm> paperForm(const std::string& queue, const std::string& name) {
+    (void)queue;
+    (void)name;
+    return std::nullopt;
+  }
 };
 
 // Sends one whole RAW document made of `pieces`, in order; stops at the first failed step.

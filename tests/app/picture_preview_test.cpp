@@ -88,11 +88,11 @@ TEST_F(PicturePreview, RotateTurnsThePictureAndItsPrintSize) {
     const AppState& state = install.app.state;
     EXPECT_EQ(state.outWidth, 300);
     EXPECT_EQ(state.outHeight, 200);
-    const double printWidth = state.printWidth;
+    const double printWidth = state.imageSizeX;
     main.click(id::kRotate);
     EXPECT_EQ(state.outWidth, 200);
     EXPECT_EQ(state.outHeight, 300);
-    EXPECT_DOUBLE_EQ(state.printHeight, printWidth);
+    EXPECT_DOUBLE_EQ(state.imageSizeY, printWidth);
     const colour::PlaneImage planes =
         colour::ConvertToPlanes(install.app.inkGrid, PlaneOptionsFromWindow(install.app, main));
     EXPECT_EQ(planes.height, 300);  // the loaded width is now the number of rows
