@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/main_hooks.h"
@@ -64,6 +65,10 @@ struct AppState {
   int copySpacingX = 0, copySpacingY = 0;   // added between neighbouring copies
 
   int printerKind = 0;  // reset by each search for an attached printer
+
+  // The zoom spinner speeds up while it is clicked quickly.
+  double zoomClickSeconds = -1e9;
+  int zoomClicks = 0;
 };
 
 struct App {
@@ -86,6 +91,8 @@ struct App {
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
   std::string usbDevicesFolder = platform::kUsbDevicesFolder;  // where attached printers show
   MainHooks hooks;
+  // Seconds on a steady clock; empty uses the system's. Tests set it to step time by hand.
+  std::function<double()> clockSeconds;
 };
 
 // Recomputes the page and redraws the preview; nearly every command ends with it.

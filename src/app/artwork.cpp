@@ -254,6 +254,14 @@ ui::PixelBuffer DrawArtwork(std::string_view name) {
   return {};
 }
 
+ui::PixelBuffer DrawArtworkSized(std::string_view name, int width, int height) {
+  if (width < 1 || height < 1) return {};
+  for (const Artwork& artwork : kArtwork) {
+    if (artwork.name == name) return artwork.draw(name, width, height);
+  }
+  return {};
+}
+
 void DrawOver(ui::PixelBuffer& target, const ui::PixelBuffer& picture, int x, int y) {
   const int left = std::max(x, 0), right = std::min(x + picture.width, target.width);
   const int top = std::max(y, 0), bottom = std::min(y + picture.height, target.height);

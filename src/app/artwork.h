@@ -15,6 +15,8 @@ std::span<const std::string_view> ArtworkNames();
 // The picture of a name at its bound size; an empty buffer for an unknown name. Pixels outside
 // the drawing carry coverage 0 where the picture is meant to be laid over something else.
 ui::PixelBuffer DrawArtwork(std::string_view name);
+// The same picture drawn to fill width x height pixels (stretched, not cut); empty below 1 x 1.
+ui::PixelBuffer DrawArtworkSized(std::string_view name, int width, int height);
 
 // Lays a picture with its coverage over the target with its top left corner at (x, y) pixels,
 // leaving out whatever falls outside the target.

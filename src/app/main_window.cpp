@@ -3,6 +3,7 @@
 #include "app/artwork.h"
 #include "app/main_commands.h"
 #include "app/main_preview.h"
+#include "app/layout_commands.h"
 #include "app/main_window_form.h"
 #include "app/main_window_ids.h"
 #include "app/printer_list.h"
@@ -89,6 +90,7 @@ void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
   ApplyColourModeControls(app, window);
 
   if (app.hooks.applyColourOptions) app.hooks.applyColourOptions(app, window);
+  StartPage(app);
   if (app.hooks.fillPaperList) app.hooks.fillPaperList(app, window);
   Relayout(app, window);
 

@@ -16,8 +16,6 @@ namespace vm::app {
 
 namespace {
 
-constexpr ui::Rgb kPreviewGrey{128, 128, 128};  // around the sheet
-
 double ValueOf(const ui::Window& window, int valueText) {
   return settings::LenientNumber(window.text(valueText));
 }
@@ -33,15 +31,6 @@ colour::TileOptions TileOptionsFromWindow(const ui::Window& window) {
   options.displayWhite = window.checked(id::kDisplayWhite);
   options.rotate = window.checked(id::kRotate);
   return options;
-}
-
-// The background's first pageWidth x pageHeight pixels, row after row, as the page picture.
-ui::PixelBuffer PageFromBackground(const ui::PixelBuffer& background, int pageWidth,
-                                   int pageHeight) {
-  ui::PixelBuffer page = ui::MakePixelBuffer(pageWidth, pageHeight, {255, 255, 255});
-  const std::size_t bytes = std::min(page.bgra.size(), background.bgra.size());
-  std::copy_n(background.bgra.begin(), bytes, page.bgra.begin());
-  return page;
 }
 
 }  // namespace
@@ -100,39 +89,6 @@ ui::PixelBuffer RenderTile(App& app, const ui::Window& window, int pageWidth, in
   std::vector<std::uint8_t> screen = records;
   if (!InkRecordsToScreen(app, screen, size.width, size.height)) return {};
   return colour::TileFromScreenPixels(std::move(screen), records, size);
-}
-
-void DrawSheet(App& app, ui::Window& window) {
-  AppState& state = app.state;
-  if (state.imageLoaded == 0 || state.paperWidth <= 0 || state.paperHeight <= 0) return;
-  const ui::PixelBuffer& background = state.previewBackground;
-  const int width = background.width, height = background.height;
-  if (width <= 0 || height <= 0) return;
-
-  // The sheet fills the preview's width, or its height when it is the taller shape.
-  int pageWidth = width;
-  int pageHeight = static_cast<int>(static_cast<long long>(width) * state.paperHeight /
-                                    state.paperWidth);
-  if (pageHeight > height) {
-    pageWidth = static_cast<int>(static_cast<long long>(height) * state.paperWidth /
-                                 state.paperHeight);
-    pageHeight = height;
-  }
-  ui::PixelBuffer page = PageFromBackground(background, pageWidth, pageHeight);
-  const ui::PixelBuffer tile = RenderTile(app, window, pageWidth, pageHeight);
-  if (!tile.bgra.empty()) {
-    const int left = 1 + (pageWidth - tile.width) / 2;
-    const int top = 1 + (pageHeight - tile.height) / 2;
-    colour::CompositeTile(tile, page, left, top, colour::IsBlackMode(app.settings));
-  }
-
-  ui::PixelBuffer preview = ui::MakePixelBuffer(width, height, kPreviewGrey);
-  for (int row = 0; row < pageHeight; ++row) {
-    std::copy_n(page.bgra.begin() + static_cast<std::ptrdiff_t>(row) * pageWidth * 4,
-                static_cast<std::size_t>(pageWidth) * 4,
-                preview.bgra.begin() + static_cast<std::ptrdiff_t>(row) * width * 4);
-  }
-  window.setPicture(id::kPreview, preview);
 }
 
 colour::PlaneOptions PlaneOptionsFromWindow(const App& app, const ui::Window& window) {

@@ -20,10 +20,6 @@ void RefreshImage(App& app, ui::Window& window);
 // coverage. Empty when nothing can be drawn.
 ui::PixelBuffer RenderTile(App& app, const ui::Window& window, int pageWidth, int pageHeight);
 
-// Draws the sheet with one copy of the picture centred on it into the preview. Does nothing
-// while no picture is loaded.
-void DrawSheet(App& app, ui::Window& window);
-
 // The settings and main-window controls a print conversion reads, gathered once.
 colour::PlaneOptions PlaneOptionsFromWindow(const App& app, const ui::Window& window);
 

@@ -1,7 +1,9 @@
 #include "app/subsystem_hooks.h"
 
+#include "app/attached_printers.h"
 #include "app/colour_management_commands.h"
 #include "app/colour_options.h"
+#include "app/layout_commands.h"
 #include "app/picture_preview.h"
 
 namespace vm::app {
@@ -12,7 +14,8 @@ void InstallSubsystemHooks(App& app) {
   hooks.convertPicture = ConvertPicture;
   hooks.redrawPreview = RefreshImage;
   hooks.reconvert = RefreshImage;
-  hooks.relayout = DrawSheet;
+  InstallLayoutHooks(app);
+  hooks.attachedPrinters = AttachedPrinterLines;
   hooks.inputProfileDialog = [](App& a, ui::Window&) { SelectInputProfile(a); };
   hooks.outputProfileDialog = [](App& a, ui::Window&) { SelectOutputProfile(a); };
 }

@@ -79,6 +79,11 @@ double FromTyped(double number, Unit unit) {
   return number * static_cast<double>(RowOf(unit).typedToPoints);
 }
 
+double SizeBoxToPoints(double number, Unit unit) {
+  const UnitRow& row = RowOf(unit);
+  return number * static_cast<double>(row.pointsOver) / static_cast<double>(row.pointsTimes);
+}
+
 int UnitLabelSlot(Unit unit) { return RowOf(unit).labelSlot; }
 
 std::string UnitLabel(const settings::SettingsFiles& files, const UiTextTable& table) {

@@ -44,6 +44,10 @@ std::string ToDisplay(double points, LengthField field, const settings::Settings
 // typed in the margins dialog use that dialog's own factors.
 double FromTyped(double number, Unit unit);
 
+// A size typed into the "X Size" or "Y Size" box, to points: the exact inverse of what the boxes
+// show, so 254.0 millimetres is 720 points.
+double SizeBoxToPoints(double number, Unit unit);
+
 // Text of the unit label beside the size fields ("mm", "cm" or "Inch" in English).
 std::string UnitLabel(const settings::SettingsFiles& files, const UiTextTable& table);
 int UnitLabelSlot(Unit unit);

@@ -246,8 +246,7 @@ TEST_F(PictureInput, OpaqueLosslessPicturesBecomeFullyOpaque) {
 }
 
 TEST_F(PictureInput, TheFirstFitTurnsOrScalesToThePrintableArea) {
-  install.app.state.printableWidth = 569.08;  // A4, standard margins
-  install.app.state.printableHeight = 815.97;
+  // The window starts on A4 with its margins raised to the minimum: 569.08 x 815.96 points.
   // 150 x 100 pixels at 591 pixels per metre: about 720 x 480 points, like 3000 x 2000 at 300 dpi.
   install.ui.expectFile(Png("wide.png", 150, 100, 255, test::PngDensity{591, 591, 1}));
   // 100 x 300 pixels at 283 pixels per metre: about 1000 x 3000 points.
@@ -260,9 +259,9 @@ TEST_F(PictureInput, TheFirstFitTurnsOrScalesToThePrintableArea) {
     main.chooseMenu(id::kMenuOpenFile);
     EXPECT_FALSE(main.checked(id::kRotate));
     const image::SourceImage& tall = install.app.picture;
-    EXPECT_NEAR(tall.printHeight, 815.97, 1e-2);
-    EXPECT_NEAR(tall.printWidth, 815.97 / 3, 1e-2);
-    const double scale = 815.97 / (300 * 72 / (283 / 39.3700787));
+    EXPECT_NEAR(tall.printHeight, 815.96, 1e-3);
+    EXPECT_NEAR(tall.printWidth, 815.96 / 3, 1e-2);
+    const double scale = 815.96 / (300 * 72 / (283 / 39.3700787));
     EXPECT_NEAR(tall.xResolution, 283 / 39.3700787 / scale, 1e-3);
   });
 }

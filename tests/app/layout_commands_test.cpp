@@ -1,0 +1,226 @@
+// The layout engine on the main window: sizes typed and fitted, copies typed, stepped and tiled,
+// the placement buttons, the zoom spinner and what the print job is told.
+#include "app/layout_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window_ids.h"
+#include "image/image_library.h"
+#include "installation.h"
+#include "settings/settings_keys.h"
+#include "support/picture_files.h"
+
+namespace vm::app {
+namespace {
+
+using ui::HeadlessWindow;
+
+constexpr double kPrintableWidth = 569.08;  // A4 with the margins raised at start, points
+
+class LayoutCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { image::InitImageLibrary(); }
+
+  // A grey picture of width x height pixels at 300 dots per inch.
+  std::string Png(int width, int height) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {90, 90, 90, 255});
+    const std::string path = install.root.file("picture.png");
+    test::WriteWholeFile(path, test::PngBytes(width, height, rgba, test::PngDensity{11811, 11811}));
+    return path;
+  }
+
+  // Loads a 300 x 200 pixel picture: 72 x 48 points, small enough to stay unturned.
+  void LoadSmall(HeadlessWindow& main) {
+    ASSERT_TRUE(main.drop({Png(300, 200)}, id::kPreview));
+    ASSERT_EQ(install.app.state.imageLoaded, 1);
+    ASSERT_FALSE(main.checked(id::kRotate));
+  }
+
+  const AppState& state() const { return install.app.state; }
+
+  Installation install;
+};
+
+TEST_F(LayoutCommands, FitToPageFillsThePrintableAreaAndPressedAgainGoesBack) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    EXPECT_NEAR(state().imageSizeX, 72, 1e-3);
+    main.setText(id::kXCopies, "3");
+    main.click(id::kFitToPage);
+    EXPECT_NEAR(state().imageSizeX, kPrintableWidth, 1e-6);
+    EXPECT_NEAR(state().imageSizeY, kPrintableWidth * 2 / 3, 1e-4);
+    EXPECT_EQ(main.text(id::kXSize), "200.8");  // millimetres
+    EXPECT_EQ(main.text(id::kXCopies), "1");
+    EXPECT_EQ(main.text(id::kZoom), "790%");
+
+    main.click(id::kFitToPage);
+    EXPECT_NEAR(state().imageSizeX, 72, 1e-3);
+    EXPECT_NEAR(state().imageSizeY, 48, 1e-3);
+    EXPECT_EQ(main.text(id::kXSize), "25.4");
+    EXPECT_EQ(main.text(id::kZoom), "100%");
+    EXPECT_EQ(main.text(id::kDpi), "300.00");
+  });
+}
+
+TEST_F(LayoutCommands, ATypedSizeKeepsTheProportionsAndWhatIsNotASizeIsUndone) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    main.type(id::kXSize, "127");  // millimetres: 360 points
+    EXPECT_NEAR(state().imageSizeX, 360, 1e-4);
+    EXPECT_NEAR(state().imageSizeY, 240, 1e-4);
+    EXPECT_EQ(main.text(id::kYSize), "84.7");
+    EXPECT_EQ(main.text(id::kZoom), "500%");
+    EXPECT_EQ(main.text(id::kDpi), "60.00");
+
+    for (const char* bad : {"abc", "0", "-20", ""}) {
+      main.type(id::kYSize, bad);
+      EXPECT_NEAR(state().imageSizeY, 240, 1e-4) << bad;
+      EXPECT_EQ(main.text(id::kXSize), "127.0") << bad;
+      EXPECT_EQ(main.text(id::kYSize), "84.7") << bad;
+    }
+
+    // Larger than the sheet: scaled down into the printable area.
+    main.type(id::kXSize, "5000");
+    EXPECT_NEAR(state().imageSizeX, kPrintableWidth, 1e-6);
+    EXPECT_EQ(main.text(id::kXSize), "200.8");
+  });
+}
+
+TEST_F(LayoutCommands, TypedCopiesAreHeldToWhatFitsAndPackedFromTheCorner) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    main.type(id::kXCopies, "3");
+    main.pressEnter();
+    main.type(id::kYCopies, "2");
+    main.pressEnter();
+    EXPECT_EQ(main.text(id::kTotalCopies), "6");
+    EXPECT_EQ(state().copiesAcross, 3);
+    EXPECT_EQ(state().copiesDown, 2);
+    EXPECT_EQ(state().copySpacingX, 0);  // touching each other
+    EXPECT_FALSE(main.enabled(id::kPlaceTopRight));
+    // The first copy starts at the whole-point margins, give or take a preview pixel.
+    EXPECT_NEAR(state().copyLeft, 12, 2);
+    EXPECT_NEAR(state().copyTop, 12, 2);
+
+    // 72-point copies: 569.08 / 72 = 7, and 7 x 86.175 - 14.175 = 589 is too wide: 6.
+    main.type(id::kXCopies, "1000");
+    main.pressEnter();
+    EXPECT_EQ(main.text(id::kXCopies), "6");
+    for (const char* few : {"0", ""}) {
+      main.type(id::kXCopies, few);
+      main.pressEnter();
+      EXPECT_EQ(main.text(id::kXCopies), "1") << few;
+    }
+  });
+}
+
+TEST_F(LayoutCommands, TheCopiesSpinnersStopAtWhatFits) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    for (int i = 0; i < 10; ++i) main.spinUp(id::kXCopiesSpinner);
+    EXPECT_EQ(main.text(id::kXCopies), "6");
+    for (int i = 0; i < 10; ++i) main.spinDown(id::kXCopiesSpinner);
+    EXPECT_EQ(main.text(id::kXCopies), "1");
+  });
+}
+
+TEST_F(LayoutCommands, AutomaticTileFillsTheSheetAndLocksTheCopiesBoxes) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    main.click(id::kAutoTile);
+    EXPECT_FALSE(main.enabled(id::kXCopies));
+    EXPECT_FALSE(main.enabled(id::kYCopiesSpinner));
+    // 72 x 48-point copies with 14.175-point gaps on 569 x 816 points, give or take the
+    // preview's rounding: 6 across, 13 down.
+    EXPECT_NEAR(state().copiesAcross, 6, 1);
+    EXPECT_NEAR(state().copiesDown, 13, 1);
+    EXPECT_EQ(main.text(id::kTotalCopies),
+              std::to_string(state().copiesAcross * state().copiesDown));
+    EXPECT_GT(state().copySpacingX, 14);  // the gap and a share of the leftover
+    main.click(id::kAutoTile);
+    EXPECT_TRUE(main.enabled(id::kXCopies));
+  });
+}
+
+TEST_F(LayoutCommands, ASingleCopyGoesWhereThePlacementButtonSays) {
+  struct Case {
+    int button;
+    double left;  // points, expected within a preview pixel or two
+  };
+  const double right = 595 - 12 - 72;  // against the right margin
+  const double centre = (595 - 72) / 2.0;
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    for (const Case c : {Case{id::kPlaceTopLeft, 12}, Case{id::kPlaceTopCentre, centre},
+                         Case{id::kPlaceTopRight, right}, Case{id::kPlaceCentre, centre}}) {
+      main.click(c.button);
+      EXPECT_NEAR(state().copyLeft, c.left, 3) << c.button;
+      const double top = c.button == id::kPlaceCentre ? (842 - 48) / 2.0 : 12;
+      EXPECT_NEAR(state().copyTop, top, 3) << c.button;
+    }
+  });
+}
+
+TEST_F(LayoutCommands, TheZoomSpinnerSpeedsUpWhileClickedQuickly) {
+  double now = 100;
+  install.app.clockSeconds = [&] { return now; };
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    // Steps of 1, then 2, 4, 4 while the clicks come within 0.35 seconds.
+    const std::vector<double> widths = {73, 75, 79, 83};
+    for (double width : widths) {
+      main.spinUp(id::kZoomSpinner);
+      EXPECT_DOUBLE_EQ(state().imageSizeX, width);
+      now += 0.2;
+    }
+    // Each step rounds the height anew: 49, 50, 53, 56.
+    EXPECT_DOUBLE_EQ(state().imageSizeY, 56);
+    EXPECT_EQ(main.text(id::kZoom), "115%");  // 83 / 72
+    now += 1;  // a pause: back to single points
+    main.spinDown(id::kZoomSpinner);
+    EXPECT_DOUBLE_EQ(state().imageSizeX, 82);
+  });
+}
+
+TEST_F(LayoutCommands, PeelMarkersShowInTheCornersForTheTransferSheets) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    main.click(id::kPlaceCentre);
+    const ui::PixelBuffer plain = main.picture(id::kPreview);
+    ASSERT_TRUE(main.choose(id::kMediaList, "Transfer F"));
+    ASSERT_TRUE(main.checked(id::kPeelRight));
+    const ui::PixelBuffer marked = main.picture(id::kPreview);
+    // Transfer F with the right-hand button: markers top right and bottom left.
+    const int page = plain.width;
+    const int inset = page * 60 / 595;  // most of the 1-inch square inside the margins
+    const int pageHeight = page * 842 / 595;
+    auto differs = [&](int x, int y) {
+      return !(ui::PixelAt(plain, x, y) == ui::PixelAt(marked, x, y));
+    };
+    auto cornerDiffers = [&](int x0, int y0) {
+      for (int y = y0; y < y0 + inset; ++y) {
+        for (int x = x0; x < x0 + inset; ++x) {
+          if (differs(x, y)) return true;
+        }
+      }
+      return false;
+    };
+    const int near = page * 14 / 595, far = page - near - inset;
+    const int bottom = pageHeight - near - inset;
+    EXPECT_TRUE(cornerDiffers(far, near));
+    EXPECT_TRUE(cornerDiffers(near, bottom));
+    EXPECT_FALSE(cornerDiffers(near, near));
+    EXPECT_FALSE(cornerDiffers(far, bottom));
+
+    main.click(id::kPeelRight);  // both off: no markers
+    const ui::PixelBuffer none = main.picture(id::kPreview);
+    EXPECT_EQ(none.bgra, plain.bgra);
+  });
+}
+
+}  // namespace
+}  // namespace vm::app
