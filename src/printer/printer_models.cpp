@@ -8,6 +8,13 @@ namespace vm::printer {
 
 namespace {
 
+// USB identities of the maker's printers (vendor 06bc), lower case as the matching compares them.
+constexpr std::string_view kR711Id = "vid_06bc&pid_021a";
+constexpr std::string_view kR711JId = "vid_06bc&pid_021c";
+constexpr std::string_view kD610Id = "vid_06bc&pid_0214";
+constexpr std::string_view kD610JId = "vid_06bc&pid_0216";
+constexpr std::string_view kDiv6410Id = "vid_06bc&pid_037d";
+
 constexpr std::array<std::string_view, 1> kR711J = {"R711J"};
 constexpr std::array<std::string_view, 1> kR711 = {"R711"};
 // The configured default model is sold as the R711 and shares its USB identity and queues.
@@ -18,12 +25,20 @@ constexpr std::array<std::string_view, 1> kD610 = {"D610"};
 
 // "R711J" comes before "R711" so that the J model is not taken for the plain one.
 constexpr std::array<PrinterModelRow, 6> kRows = {{
-    {"R711J", "vid_06bc&pid_021c", kR711J},
-    {"R711", "vid_06bc&pid_021a", kR711},
-    {"V711IR", "vid_06bc&pid_021a", kV711IR},
-    {"DIV6410", "vid_06bc&pid_037d", kDiv6410},
-    {"D610J", "vid_06bc&pid_0216", kD610J},
-    {"D610", "vid_06bc&pid_0214", kD610},
+    {"R711J", kR711JId, kR711J},
+    {"R711", kR711Id, kR711},
+    {"V711IR", kR711Id, kV711IR},
+    {"DIV6410", kDiv6410Id, kDiv6410},
+    {"D610J", kD610JId, kD610J},
+    {"D610", kD610Id, kD610},
+}};
+
+constexpr std::array<HardwareLabelRow, 5> kHardwareLabels = {{
+    {kR711Id, "ZAR R711(PS)"},
+    {kR711JId, "ZAR R711(PS)J"},
+    {kD610Id, "ZAR D610(PS)"},
+    {kD610JId, "ZAR D610(PS)J"},
+    {kDiv6410Id, "DIV6410 Flare"},
 }};
 
 std::string Lower(std::string_view text) {
@@ -35,6 +50,8 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 std::span<const PrinterModelRow> PrinterModelRows() { return kRows; }
+
+std::span<const HardwareLabelRow> HardwareLabelRows() { return kHardwareLabels; }
 
 const PrinterModelRow* FindPrinterModelRow(std::string_view modelName) {
   for (const PrinterModelRow& row : kRows) {

@@ -19,6 +19,15 @@ struct PrinterModelRow {
 // The rows in the order they are tried; the first whose mark the name contains wins.
 std::span<const PrinterModelRow> PrinterModelRows();
 
+// How an attached printer is named when the program lists it.
+struct HardwareLabelRow {
+  std::string_view hardwareId;  // USB "vid_xxxx&pid_xxxx", lower case
+  std::string_view label;       // e.g. "ZAR R711(PS)"
+};
+
+// The printers the program lists when it finds them attached; no other device is listed.
+std::span<const HardwareLabelRow> HardwareLabelRows();
+
 // The row for a configured model name, nullptr when none applies (nothing can match then).
 const PrinterModelRow* FindPrinterModelRow(std::string_view modelName);
 
