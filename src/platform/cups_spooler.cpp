@@ -3,8 +3,11 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/cups_paper_form.h"
 
 namespace vm::platform {
 namespace {
@@ -14,6 +17,10 @@ namespace {
 constexpr size_t kWriteChunkBytes = 64 * 1024;
 
 constexpr int kConnectTimeoutMs = 30000;
+
+// Questions about a queue are asked while the user waits for an answer: a server that is slow to
+// connect or to reply counts as unreachable sooner than when a document is sent.
+constexpr int kQueryTimeoutMs = 5000;
 
 SpoolResult Failure(std::string message) { return SpoolResult{false, std::move(message)}; }
 
@@ -33,6 +40,61 @@ bool IsPossibleQueueName(const std::string& name) {
 std::string ServerName() {
   const std::string server = cupsServer();
   return server.starts_with('/') ? server : server + ":" + std::to_string(ippPort());
+}
+
+// Whether the server has a queue of this name. Asked first because libcups, not finding a
+// named destination, goes on to browse the network for it for up to a second.
+bool QueueExists(http_t* http, const std::string& queue) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-name");
+  ipp_t* response = cupsDoRequest(http, request, "/");  // frees the request
+  const bool exists = response != nullptr && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ippDelete(response);
+  return exists;
+}
+
+// The size and margins of the form `name` ("A4", or a PWG name such as "iso_a4_210x297mm").
+// Sizes from a driver description are its points converted, a few hundredths of a millimetre off
+// the nominal size (A4 as 20990 x 29704): libcups's default matching takes a size within 1.76 mm.
+std::optional<cups_size_t> FindMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                                     const std::string& name) {
+  cups_size_t media{};
+  if (cupsGetDestMediaByName(http, dest, info, name.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &media)) {
+    return media;
+  }
+  // libcups takes only PWG names here; driver names ("A4", "Letter") map to them.
+  const pwg_media_t* pwg = pwgMediaForPPD(name.c_str());
+  if (pwg != nullptr && pwg->pwg != nullptr &&
+      cupsGetDestMediaByName(http, dest, info, pwg->pwg, CUPS_MEDIA_FLAGS_DEFAULT, &media)) {
+    return media;
+  }
+  return std::nullopt;
+}
+
+// The paper form `name` of `queue` as the queue's driver describes it, asked over `http`.
+std::optional<PaperForm> AskPaperForm(http_t* http, const std::string& queue,
+                                      const std::string& name) {
+  if (!QueueExists(http, queue)) return std::nullopt;
+  cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+  if (dest == nullptr) return std::nullopt;
+  std::optional<PaperForm> form;
+  if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
+    if (const std::optional<cups_size_t> media = FindMedia(http, dest, info, name)) {
+      // "printer-resolution-default"; ResolutionFromIpp falls back when the queue has none.
+      form = PaperFormFromMedia(
+          *media, ResolutionFromIpp(cupsFindDestDefault(http, dest, info, "printer-resolution")));
+    }
+    cupsFreeDestInfo(info);
+  }
+  cupsFreeDests(1, dest);
+  return form;
 }
 
 class CupsSpooler final : public Spooler {
@@ -124,6 +186,18 @@ class CupsSpooler final : public Spooler {
     documentOpen_ = false;
     close();
     return SpoolResult{true, {}};
+  }
+
+  std::optional<PaperForm> paperForm(const std::string& queue, const std::string& name) override {
+    // An empty queue name would ask for the default queue, a '/' for an instance of one.
+    if (!IsPossibleQueueName(queue) || name.empty()) return std::nullopt;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kQueryTimeoutMs, nullptr);
+    if (http == nullptr) return std::nullopt;
+    httpSetTimeout(http, kQueryTimeoutMs / 1000.0, nullptr, nullptr);  // seconds, per reply
+    std::optional<PaperForm> form = AskPaperForm(http, queue, name);
+    httpClose(http);
+    return form;
   }
 
   void abortRawDocument() override {

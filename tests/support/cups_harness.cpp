@@ -30,6 +30,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kServerStartTimeout = std::chrono::seconds(15);
 constexpr auto kServerStopTimeout = std::chrono::seconds(10);
 
+// The driver source CUPS installs (package cups-common) and the file name its generic
+// PostScript printer gets from ppdc (its PCFileName).
+constexpr const char* kSampleDrivers = "/usr/share/cups/drv/sample.drv";
+constexpr const char* kGenericPostScriptPpd = "generic.ppd";
+
 sockaddr_in Loopback(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -425,6 +430,7 @@ bool CupsServer::start() {
 }
 
 void CupsServer::stop() {
+  postScriptPpd_.clear();
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     const auto deadline = Clock::now() + kServerStopTimeout;
@@ -461,6 +467,41 @@ void CupsServer::stop() {
 ::testing::AssertionResult CupsServer::addRawQueue(const std::string& name,
                                                    const std::string& deviceUri) {
   return runTool("lpadmin", {"-p", name, "-v", deviceUri, "-E"});
+}
+
+// ppdc writes every printer of sample.drv; only the generic PostScript one is used. Compiled
+// here rather than named as drv:///sample.drv/generic.ppd so that the queue does not depend on
+// the server's driver lookup (cups-driverd), and so that the test can read the very file.
+::testing::AssertionResult CupsServer::compilePostScriptPpd() {
+  if (!postScriptPpd_.empty()) return ::testing::AssertionSuccess();
+  if (!running()) return ::testing::AssertionFailure() << "cupsd is not running: " << failure_;
+  const std::string ppdc = FindProgram("ppdc");
+  if (ppdc.empty()) {
+    return ::testing::AssertionFailure()
+           << "ppdc is not installed: the PostScript queue needs the Debian package "
+              "\"cups-ppdc\" (the package \"cups\" depends on it).";
+  }
+  if (access(kSampleDrivers, R_OK) != 0) {
+    return ::testing::AssertionFailure() << kSampleDrivers << " is missing (package cups-common)";
+  }
+  const std::string folder = dir_->file("ppd");
+  MakeFolder(folder);
+  const ToolRun run = RunProgram(ppdc, {"-d", folder, kSampleDrivers});
+  const std::string ppd = folder + "/" + kGenericPostScriptPpd;
+  if (run.exitCode != 0 || !FileExists(ppd)) {
+    return ::testing::AssertionFailure() << "ppdc -d " << folder << " " << kSampleDrivers
+                                         << " gave no " << kGenericPostScriptPpd << " ("
+                                         << run.exitCode << "): " << Tail(run.output);
+  }
+  postScriptPpd_ = ppd;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult CupsServer::addPostScriptQueue(const std::string& name,
+                                                          const std::string& deviceUri) {
+  ::testing::AssertionResult compiled = compilePostScriptPpd();
+  if (!compiled) return compiled;
+  return runTool("lpadmin", {"-p", name, "-v", deviceUri, "-P", postScriptPpd_, "-E"});
 }
 
 ::testing::AssertionResult CupsServer::stopQueue(const std::string& name) {

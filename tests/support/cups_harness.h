@@ -93,6 +93,12 @@ class CupsServer {
 
   // A raw queue (no driver) sending its jobs to deviceUri, enabled and accepting jobs.
   ::testing::AssertionResult addRawQueue(const std::string& name, const std::string& deviceUri);
+  // A queue with the generic PostScript printer description that CUPS ships in sample.drv,
+  // compiled with ppdc on first use, sending its jobs to deviceUri, enabled and accepting jobs.
+  ::testing::AssertionResult addPostScriptQueue(const std::string& name,
+                                                const std::string& deviceUri);
+  // The description file those queues were made from; empty before the first one.
+  const std::string& postScriptPpdPath() const { return postScriptPpd_; }
   // Stops the queue: jobs may still be queued but nothing prints.
   ::testing::AssertionResult stopQueue(const std::string& name);
   // Makes the queue refuse new jobs.
@@ -108,11 +114,13 @@ class CupsServer {
   bool start();
   void stop();
   ::testing::AssertionResult runTool(const char* tool, std::vector<std::string> arguments);
+  ::testing::AssertionResult compilePostScriptPpd();
 
   std::unique_ptr<TempDir> dir_;
   int port_ = 0;
   pid_t pid_ = -1;
   std::string failure_;
+  std::string postScriptPpd_;
   std::unique_ptr<ScopedCupsServer> client_;
 };
 
