@@ -1,0 +1,263 @@
+#include "app/custom_paper_dialog.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/main_window_ids.h"
+#include "app/paper_commands.h"
+#include "layout/custom_papers.h"
+#include "layout/margins.h"
+#include "layout/paper_sizes.h"
+#include "text/units.h"
+
+namespace vm::app {
+
+namespace {
+
+namespace ids = custom_paper_dialog;
+
+constexpr int kTitleSlot = 147;
+constexpr int kExplanationSlot = 148;
+constexpr int kWidthSlot = 149;
+constexpr int kHeightSlot = 150;
+constexpr int kDeleteSlot = 151;
+constexpr int kDeleteExplanationSlot = 152;
+constexpr int kNameSlot = 153;
+constexpr int kPrintMarginsSlot = 137;
+constexpr int kSaveSlot = 9;
+constexpr int kExitSlot = 7;
+
+// Window layout, in pixels of the client area.
+constexpr int kWidth = 460;
+constexpr int kHeight = 430;
+constexpr int kMargin = 16;
+constexpr int kFieldX = 100;  // the text boxes, after their captions
+constexpr int kFieldWidth = 100;
+constexpr int kRowHeight = 24;
+constexpr int kButtonHeight = 30;
+constexpr int kSizeTop = 64;
+constexpr int kRowStep = 32;
+constexpr int kListTop = 258;
+constexpr int kListWidth = 300;
+constexpr int kListHeight = 110;
+
+ui::WindowForm CustomPaperWindow(const App& app) {
+  using ui::ControlKind;
+  ui::WindowForm form;
+  form.title = text::UiText(app.texts, kTitleSlot);
+  form.width = kWidth;
+  form.height = kHeight;
+  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  const int inner = kWidth - 2 * kMargin;
+  const int captionWidth = kFieldX - kMargin - 6;
+  const int unitX = kFieldX + kFieldWidth + 6;
+  const int hintX = unitX + 50;
+  auto& c = form.controls;
+  c.push_back({ControlKind::Label, ids::kExplanation, kExplanationSlot, {}, kMargin, 12, inner, 40,
+               ui::style::kMultiLine});
+
+  struct SizeRow {
+    int caption, field, unit, hint, slot;
+  };
+  const SizeRow rows[] = {
+      {ids::kWidthCaption, ids::kWidth, ids::kWidthUnit, ids::kWidthHint, kWidthSlot},
+      {ids::kHeightCaption, ids::kHeight, ids::kHeightUnit, ids::kHeightHint, kHeightSlot},
+  };
+  int y = kSizeTop;
+  for (const SizeRow& row : rows) {
+    c.push_back({ControlKind::Label, row.caption, row.slot, {}, kMargin, y + 3, captionWidth, 20,
+                 ui::style::kNone});
+    c.push_back({ControlKind::TextBox, row.field, ui::kNoSlot, {}, kFieldX, y, kFieldWidth,
+                 kRowHeight, ui::style::kRight});
+    c.push_back({ControlKind::Label, row.unit, ui::kNoSlot, {}, unitX, y + 3, 44, 20,
+                 ui::style::kNone});
+    c.push_back({ControlKind::Label, row.hint, ui::kNoSlot, {}, hintX, y + 3,
+                 kWidth - kMargin - hintX, 20, ui::style::kNone});
+    y += kRowStep;
+  }
+  c.push_back({ControlKind::Label, ids::kNameCaption, kNameSlot, {}, kMargin, y + 3, captionWidth,
+               20, ui::style::kNone});
+  c.push_back({ControlKind::TextBox, ids::kName, ui::kNoSlot, {}, kFieldX, y,
+               kWidth - kMargin - kFieldX, kRowHeight, ui::style::kNone});
+  y += kRowStep + 8;
+  c.push_back({ControlKind::PushButton, ids::kSave, kSaveSlot, {}, kFieldX, y, 100, kButtonHeight,
+               ui::style::kNone});
+  c.push_back({ControlKind::PushButton, ids::kPrintMargins, kPrintMarginsSlot, {}, kFieldX + 112, y,
+               140, kButtonHeight, ui::style::kNone});
+
+  c.push_back({ControlKind::Label, ids::kDeleteExplanation, kDeleteExplanationSlot, {}, kMargin,
+               kListTop - 44, inner, 40, ui::style::kMultiLine});
+  c.push_back({ControlKind::ListBox, ids::kList, ui::kNoSlot, {}, kMargin, kListTop, kListWidth,
+               kListHeight, ui::style::kNone});
+  const int sideX = kMargin + kListWidth + 12;
+  const int sideWidth = kWidth - kMargin - sideX;
+  c.push_back({ControlKind::PushButton, ids::kDelete, kDeleteSlot, {}, sideX, kListTop, sideWidth,
+               kButtonHeight, ui::style::kNone});
+  c.push_back({ControlKind::PushButton, ids::kExit, kExitSlot, {}, sideX,
+               kHeight - kMargin - kButtonHeight, sideWidth, kButtonHeight, ui::style::kNone});
+  return form;
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// A size that passed the limits, in points as typed.
+struct TypedSize {
+  double width = 0, height = 0;
+  layout::PaperPoints sheet() const {
+    return {static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height))};
+  }
+};
+
+// Margins measured with "Print Margins" for the sheet they were measured on.
+struct Measurement {
+  layout::PaperPoints sheet;
+  layout::Margins margins;  // points
+};
+
+struct Dialog {
+  App& app;
+  ui::Window& owner;
+  const layout::CustomPaperLimits& limits;
+  char unitCode = 'M';
+  std::vector<int> listedNumbers;  // the entry number of each line of the dialog's list
+  std::optional<Measurement> measured;
+};
+
+void FillStoredList(Dialog& d, ui::Window& dialog) {
+  dialog.clearItems(ids::kList);
+  d.listedNumbers.clear();
+  // Every readable entry, also those the printer class hides, so any of them can be deleted.
+  for (const layout::StoredCustomPaper& stored : layout::ReadCustomPapers(d.app.settings)) {
+    dialog.addItem(ids::kList, stored.paper.name);
+    d.listedNumbers.push_back(stored.number);
+  }
+}
+
+void ShowUnit(Dialog& d, ui::Window& dialog) {
+  const layout::RangeHints& hints = layout::HintsFor(d.limits, d.unitCode);
+  const std::string unit = text::UnitLabel(d.app.settings, d.app.texts);
+  dialog.setText(ids::kWidthUnit, unit);
+  dialog.setText(ids::kHeightUnit, unit);
+  dialog.setText(ids::kWidthHint, std::string(hints.width));
+  dialog.setText(ids::kHeightHint, std::string(hints.height));
+}
+
+// Both sizes are checked, each on its own: a size out of its range (or not a number) is replaced
+// by the refusal mark.
+std::optional<TypedSize> CheckTypedSize(const Dialog& d, ui::Window& dialog) {
+  const auto points = [&](int field) {
+    const std::optional<double> typed = layout::PlainNumber(dialog.text(field));
+    return typed ? layout::CustomPaperPoints(*typed, d.unitCode) : std::nan("");
+  };
+  const TypedSize size{points(ids::kWidth), points(ids::kHeight)};
+  const layout::SizeCheck check = layout::CheckCustomSize(size.width, size.height, d.limits.points);
+  if (!check.widthOk) dialog.setText(ids::kWidth, std::string(kRefusedField));
+  if (!check.heightOk) dialog.setText(ids::kHeight, std::string(kRefusedField));
+  if (!check.ok()) return std::nullopt;
+  return size;
+}
+
+// The main window's paper list follows the stored entries; when its chosen paper is gone, the
+// sheet becomes what the list now shows.
+void RefreshOwnerPaperList(Dialog& d) {
+  const std::string before = ui::SelectedItem(d.owner, id::kPaperList);
+  FillPaperList(d.app, d.owner);
+  if (ui::SelectedItem(d.owner, id::kPaperList) != before) {
+    OnPaperChosen(d.app, d.owner);
+    Relayout(d.app, d.owner);
+  }
+}
+
+void OnSave(Dialog& d, ui::Window& dialog) {
+  const std::optional<TypedSize> size = CheckTypedSize(d, dialog);
+  const std::string name = Trimmed(dialog.text(ids::kName));
+  const bool nameUsable = name != kRefusedField &&
+                          layout::CheckCustomPaperName(d.app.settings, name) ==
+                              layout::CustomNameCheck::Usable;
+  if (!nameUsable) dialog.setText(ids::kName, std::string(kRefusedField));
+  if (!size || !nameUsable) return;
+
+  layout::CustomPaper paper;
+  paper.name = name;
+  paper.width = size->width;
+  paper.height = size->height;
+  // Margins measured for another sheet would be wrong for this one: it gets none of its own.
+  if (d.measured && d.measured->sheet == size->sheet()) paper.margins = d.measured->margins;
+  if (layout::AppendCustomPaper(d.app.settings, paper) == 0) return;
+  FillStoredList(d, dialog);
+  RefreshOwnerPaperList(d);
+}
+
+void OnPrintMargins(Dialog& d, ui::Window& dialog) {
+  const std::optional<TypedSize> size = CheckTypedSize(d, dialog);
+  if (!size) return;
+  AppState& state = d.app.state;
+  // The margins dialog measures on the new sheet from the standard margins, asking the printer
+  // chosen in the main window; afterwards the sheet, margins and printable area in use are back
+  // as they were.
+  const int paperWidth = state.paperWidth, paperHeight = state.paperHeight;
+  const double printableWidth = state.printableWidth, printableHeight = state.printableHeight;
+  const layout::Margins kept = layout::ReadMargins(d.app.settings);
+  state.paperWidth = size->sheet().width;
+  state.paperHeight = size->sheet().height;
+  layout::ResetStandardMargins(d.app.settings);
+  if (d.app.hooks.printMarginsDialog) d.app.hooks.printMarginsDialog(d.app, d.owner);
+  d.measured = Measurement{size->sheet(), layout::ReadMargins(d.app.settings)};
+  layout::WriteMargins(d.app.settings, kept);
+  state.paperWidth = paperWidth;
+  state.paperHeight = paperHeight;
+  state.printableWidth = printableWidth;
+  state.printableHeight = printableHeight;
+}
+
+void OnDelete(Dialog& d, ui::Window& dialog) {
+  const int line = dialog.selection(ids::kList);
+  if (line < 0 || line >= static_cast<int>(d.listedNumbers.size())) return;
+  layout::DeleteCustomPaper(d.app.settings, d.listedNumbers[static_cast<size_t>(line)]);
+  FillStoredList(d, dialog);
+  RefreshOwnerPaperList(d);
+}
+
+}  // namespace
+
+void RunCustomPaperDialog(App& app, ui::Window& owner) {
+  Dialog d{app, owner, layout::CustomPaperLimitsFor(app.state.printerKind),
+           text::UnitCode(app.settings), {}, std::nullopt};
+  const ui::WindowForm form = CustomPaperWindow(app);
+  app.ui.runModal(form, [&d](ui::Window& dialog, const ui::Event& event) {
+    switch (event.kind) {
+      case ui::EventKind::Init:
+        ShowUnit(d, dialog);
+        FillStoredList(d, dialog);
+        return;
+      case ui::EventKind::Click:
+        switch (event.id) {
+          case ids::kSave:
+            OnSave(d, dialog);
+            return;
+          case ids::kPrintMargins:
+            OnPrintMargins(d, dialog);
+            return;
+          case ids::kDelete:
+            OnDelete(d, dialog);
+            return;
+          case ids::kExit:
+            dialog.close(1);
+            return;
+          default:
+            return;
+        }
+      default:
+        return;
+    }
+  });
+}
+
+}  // namespace vm::app

@@ -1,0 +1,62 @@
+#include "layout/paper_sizes.h"
+
+#include <cmath>
+
+#include "layout/custom_papers.h"
+
+namespace vm::layout {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool Offered(const FixedPaper& paper, const PrinterModel& model) {
+  return !paper.wideClassOnly || model.wide;
+}
+
+}  // namespace
+
+std::string_view PaperKey(std::string_view listText) {
+  return TrimBlanks(listText).substr(0, kPaperKeyLength);
+}
+
+const FixedPaper* FindFixedPaper(std::string_view listText) {
+  const std::string_view key = PaperKey(listText);
+  for (const FixedPaper& paper : kFixedPapers) {
+    if (PaperKey(paper.listText) == key) return &paper;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> FixedPaperList(const PrinterModel& model) {
+  std::vector<std::string> list;
+  for (const FixedPaper& paper : kFixedPapers) {
+    if (Offered(paper, model)) list.emplace_back(paper.listText);
+  }
+  return list;
+}
+
+bool ForcesMultiPurposeTray(std::string_view listText) {
+  const FixedPaper* paper = FindFixedPaper(listText);
+  return paper != nullptr && paper->multiPurposeTray;
+}
+
+std::optional<PaperPoints> PaperSize(const settings::SettingsFiles& files,
+                                     const PrinterModel& model, std::string_view listText) {
+  if (const FixedPaper* paper = FindFixedPaper(listText)) {
+    if (!Offered(*paper, model)) return std::nullopt;
+    return paper->size;
+  }
+  const std::optional<CustomPaper> custom = FindCustomPaper(files, listText);
+  if (!custom || (custom->wideClassOnly && !model.wide)) return std::nullopt;
+  // Parsing keeps the sizes positive and bounded, so the conversions cannot overflow.
+  return PaperPoints{static_cast<int>(std::nearbyint(custom->width)),
+                     static_cast<int>(std::nearbyint(custom->height))};
+}
+
+}  // namespace vm::layout

@@ -1,0 +1,248 @@
+// The custom paper dialog: hints in the user's unit, the refusal of sizes and names out of their
+// range, saving with the margins measured for the sheet, and deleting.
+#include "app/custom_paper_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_window_ids.h"
+#include "app/paper_commands.h"
+#include "installation.h"
+#include "settings/settings_keys.h"
+
+namespace vm::app {
+namespace {
+
+using namespace custom_paper_dialog;
+using ui::HeadlessWindow;
+
+constexpr const char* kNoMargins = "^   0.00000^   0.00000^   0.00000^   0.00000";
+
+class CustomPaperDialogTest : public ::testing::Test {
+ protected:
+  CustomPaperDialogTest() { InstallPaperHooks(install_.app); }
+
+  // Opens the dialog from the main window's menu; `drive` acts in it, then it is left by "Exit".
+  void WithDialog(const std::function<void(HeadlessWindow& main, HeadlessWindow& dialog)>& drive,
+                  const std::function<void(HeadlessWindow& main)>& before = nullptr) {
+    WithMainWindow(install_, [&](HeadlessWindow& main) {
+      if (before) before(main);
+      install_.ui.expectWindow([&](HeadlessWindow& dialog) {
+        drive(main, dialog);
+        dialog.click(kExit);
+      });
+      ASSERT_TRUE(main.chooseMenu(id::kMenuCustomPaper));
+      EXPECT_EQ(install_.ui.pendingDrivers(), 0u);
+    });
+  }
+  static void Enter(HeadlessWindow& dialog, const std::string& width, const std::string& height,
+                    const std::string& name) {
+    dialog.type(kWidth, width);
+    dialog.type(kHeight, height);
+    dialog.type(kName, name);
+  }
+  void storePapers(const std::string& section) {
+    test::WriteWholeFile(settings::SharedSettingsFile(install_.app.settings),
+                         "[Papers]\r\n" + section);
+  }
+  std::string papers(const std::string& key) const {
+    return install_.shared(settings::section::kPapers, key);
+  }
+  void setUnit(const char* unit) {
+    install_.setUser(settings::section::kActive, settings::key::kUnit, unit);
+  }
+  std::vector<std::string> margins() const {
+    std::vector<std::string> out;
+    for (std::string_view key : {settings::key::kTopMargin, settings::key::kLeftMargin,
+                                 settings::key::kRightMargin, settings::key::kBottomMargin}) {
+      out.push_back(install_.user(settings::section::kActive, key));
+    }
+    return out;
+  }
+  void setMargins(const std::vector<std::string>& values) {
+    const std::string_view keys[] = {settings::key::kTopMargin, settings::key::kLeftMargin,
+                                     settings::key::kRightMargin, settings::key::kBottomMargin};
+    for (size_t i = 0; i < 4; ++i) install_.setUser(settings::section::kActive, keys[i], values[i]);
+  }
+
+  Installation install_;
+};
+
+TEST_F(CustomPaperDialogTest, HintsAndUnitFollowTheStoredUnitAndPrinterKind) {
+  struct Case {
+    const char* unit;
+    int printerKind;
+    const char *unitLabel, *widthHint, *heightHint;
+  };
+  const Case cases[] = {
+      {"M", 0, "mm", "(63...215.9)", "(127..1320.8)"},
+      {"C", 0, "cm", "(6.3...21.59)", "(12.7..132.08)"},
+      {"I", 0, "Inch", "(2.52...8.50)", "(5.00...52.0)"},
+      {"x", 0, "mm", "(63...215.9)", "(127..1320.8)"},
+      {"I", 2, "Inch", "(3.00...12.91)", "(3.55...47.25)"},
+  };
+  WithMainWindow(install_, [&](HeadlessWindow& main) {
+    for (const Case& c : cases) {
+      setUnit(c.unit);
+      install_.app.state.printerKind = c.printerKind;
+      install_.ui.expectWindow([&](HeadlessWindow& dialog) {
+        EXPECT_EQ(dialog.title(), "Custom Paper Size");
+        EXPECT_EQ(dialog.text(kWidthUnit), c.unitLabel) << c.unit;
+        EXPECT_EQ(dialog.text(kHeightUnit), c.unitLabel) << c.unit;
+        EXPECT_EQ(dialog.text(kWidthHint), c.widthHint) << c.unit;
+        EXPECT_EQ(dialog.text(kHeightHint), c.heightHint) << c.unit;
+        dialog.click(kExit);
+      });
+      RunCustomPaperDialog(install_.app, main);
+    }
+  });
+}
+
+TEST_F(CustomPaperDialogTest, SavedSizeIsStoredAndOffered) {
+  WithDialog(
+      [&](HeadlessWindow& main, HeadlessWindow& dialog) {
+        Enter(dialog, "8.5", "11", "  Sheet  ");
+        dialog.click(kSave);
+        EXPECT_EQ(papers("Number"), "1");
+        EXPECT_EQ(papers("Custom1"), std::string("Sheet^612.00000^792.00000^0") + kNoMargins);
+        EXPECT_EQ(dialog.items(kList), std::vector<std::string>{"Sheet"});
+        const std::vector<std::string> listed = main.items(id::kPaperList);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "Sheet"), 1);
+        EXPECT_EQ(main.text(id::kPaperList), "A4");
+      },
+      [&](HeadlessWindow&) { setUnit("I"); });
+
+  WithDialog(
+      [&](HeadlessWindow&, HeadlessWindow& dialog) {
+        EXPECT_EQ(dialog.items(kList), std::vector<std::string>{"Sheet"});
+        Enter(dialog, "215.9", "1320", "Long");
+        dialog.click(kSave);
+        EXPECT_EQ(papers("Number"), "2");
+        EXPECT_EQ(papers("Custom2"), std::string("Long^612.07650^3742.20000^0") + kNoMargins);
+        EXPECT_EQ(dialog.items(kList), (std::vector<std::string>{"Sheet", "Long"}));
+      },
+      [&](HeadlessWindow&) { setUnit("M"); });
+}
+
+TEST_F(CustomPaperDialogTest, RefusedFieldsShowTheMarkAndNothingIsStored) {
+  storePapers("Number=1\r\nCustom1=Poster^300^400^0^0^0^0^0\r\n");
+  struct Case {
+    const char *width, *height, *name;
+    bool widthRefused, heightRefused, nameRefused;
+  };
+  const Case cases[] = {
+      {"216", "297", "Wide", true, false, false},   // 612.36 points, past 612.29
+      {"100", "2000", "Tall", false, true, false},  // a fine width does not let the height pass
+      {"100", "126.9", "Short", false, true, false},
+      {"0", "0", "Zero", true, true, false},
+      {"-100", "-200", "Negative", true, true, false},
+      {"215,9", "abc", "Typo", true, true, false},
+      {"", "", "Blank", true, true, false},
+      {"100", "200", "", false, false, true},
+      {"100", "200", "A4", false, false, true},
+      {"100", "200", "Poster", false, false, true},
+      {"100", "200", "Up^Down", false, false, true},
+      {"100", "200", "----", false, false, true},
+      {"----", "200", "Mark", true, false, false},
+  };
+  const std::string before =
+      test::ReadWholeFile(settings::SharedSettingsFile(install_.app.settings));
+  WithDialog([&](HeadlessWindow&, HeadlessWindow& dialog) {
+    for (const Case& c : cases) {
+      Enter(dialog, c.width, c.height, c.name);
+      dialog.click(kSave);
+      const auto shown = [&](int field, const char* typed, bool refused) {
+        return dialog.text(field) == (refused ? std::string(kRefusedField) : std::string(typed));
+      };
+      EXPECT_TRUE(shown(kWidth, c.width, c.widthRefused)) << c.width << " " << c.name;
+      EXPECT_TRUE(shown(kHeight, c.height, c.heightRefused)) << c.height << " " << c.name;
+      EXPECT_TRUE(shown(kName, c.name, c.nameRefused)) << c.name;
+      EXPECT_EQ(papers("Number"), "1") << c.name;
+    }
+  });
+  EXPECT_EQ(papers("Custom2"), "");
+}
+
+TEST_F(CustomPaperDialogTest, PrintMarginsMeasuresTheNewSheetAndPutsEverythingBack) {
+  struct Seen {
+    int paperWidth = 0, paperHeight = 0;
+    std::vector<std::string> margins;
+  };
+  std::vector<Seen> seen;
+  const ui::Window* askedOver = nullptr;  // names the printer whose margins are read
+  install_.app.hooks.printMarginsDialog = [&](App& app, ui::Window& owner) {
+    askedOver = &owner;
+    seen.push_back({app.state.paperWidth, app.state.paperHeight, margins()});
+    setMargins({"2000", "1400", "1500", "1600"});  // what the user measured and confirmed
+    app.state.printableWidth = 1;
+  };
+  const std::vector<std::string> own = {"1800", "1800", "1800", "1800"};
+  WithDialog(
+      [&](HeadlessWindow& main, HeadlessWindow& dialog) {
+        Enter(dialog, "2000", "300", "Never");
+        dialog.click(kPrintMargins);
+        EXPECT_TRUE(seen.empty()) << "a refused size measures nothing";
+        EXPECT_EQ(dialog.text(kWidth), kRefusedField);
+
+        Enter(dialog, "100", "200", "Measured");
+        dialog.click(kPrintMargins);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(askedOver, &main);
+        EXPECT_EQ(seen[0].paperWidth, 284);  // 283.5 points, ties to even
+        EXPECT_EQ(seen[0].paperHeight, 567);
+        EXPECT_EQ(seen[0].margins, (std::vector<std::string>{"1296", "1296", "1296", "1307"}));
+        EXPECT_EQ(margins(), own);
+        EXPECT_EQ(install_.app.state.paperWidth, 612);
+        EXPECT_EQ(install_.app.state.paperHeight, 792);
+        EXPECT_NEAR(install_.app.state.printableWidth, 612 - 36, 1e-9);
+
+        dialog.click(kSave);
+        EXPECT_EQ(papers("Custom1"),
+                  "Measured^283.50000^567.00000^0^  20.00000^  14.00000^  15.00000^  16.00000");
+        // Another sheet saved without measuring gets no margins of its own.
+        Enter(dialog, "150", "200", "Unmeasured");
+        dialog.click(kSave);
+        EXPECT_EQ(papers("Custom2"), std::string("Unmeasured^425.25000^567.00000^0") + kNoMargins);
+      },
+      [&](HeadlessWindow& main) {
+        main.choose(id::kPaperList, "Letter 8.5*11\" 216*279mm");
+        setMargins(own);
+        install_.app.state.printableWidth = 612 - 36;
+      });
+}
+
+TEST_F(CustomPaperDialogTest, DeleteMovesLaterSizesUpAndRefillsBothLists) {
+  storePapers(
+      "Number=3\r\nCustom1=Alpha^300^400^0^0^0^0^0\r\nCustom2=Beta^320^420^0^20^20^20^20\r\n"
+      "Custom3=Gamma^340^440^0^0^0^0^0\r\n");
+  WithDialog(
+      [&](HeadlessWindow& main, HeadlessWindow& dialog) {
+        dialog.click(kDelete);  // nothing selected
+        EXPECT_EQ(papers("Number"), "3");
+
+        ASSERT_TRUE(dialog.choose(kList, "Beta"));
+        dialog.click(kDelete);
+        EXPECT_EQ(papers("Number"), "2");
+        EXPECT_EQ(papers("Custom1"), "Alpha^300^400^0^0^0^0^0");
+        EXPECT_EQ(papers("Custom2"), "Gamma^340^440^0^0^0^0^0");
+        EXPECT_EQ(papers("Custom3"), "");
+        EXPECT_EQ(dialog.items(kList), (std::vector<std::string>{"Alpha", "Gamma"}));
+        const std::vector<std::string> listed = main.items(id::kPaperList);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "Beta"), 0);
+        // The deleted size was the sheet in use: the main window is back on A4.
+        EXPECT_EQ(main.text(id::kPaperList), "A4");
+        EXPECT_EQ(install_.app.state.paperWidth, 595);
+        EXPECT_EQ(install_.app.state.paperHeight, 842);
+      },
+      [&](HeadlessWindow& main) {
+        ASSERT_TRUE(main.choose(id::kPaperList, "Beta"));
+        EXPECT_EQ(install_.app.state.paperWidth, 320);
+      });
+}
+
+}  // namespace
+}  // namespace vm::app
