@@ -4,6 +4,8 @@
 #include "app/colour_management_commands.h"
 #include "app/colour_options.h"
 #include "app/layout_commands.h"
+#include "app/margins_dialog.h"
+#include "app/paper_commands.h"
 #include "app/picture_preview.h"
 
 namespace vm::app {
@@ -15,6 +17,8 @@ void InstallSubsystemHooks(App& app) {
   hooks.redrawPreview = RefreshImage;
   hooks.reconvert = RefreshImage;
   InstallLayoutHooks(app);
+  InstallPaperHooks(app);
+  InstallMarginHooks(app);
   hooks.attachedPrinters = AttachedPrinterLines;
   hooks.inputProfileDialog = [](App& a, ui::Window&) { SelectInputProfile(a); };
   hooks.outputProfileDialog = [](App& a, ui::Window&) { SelectOutputProfile(a); };
