@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_hooks.h"
+#include "colour/colour_management.h"
 #include "colour/ink_grid.h"
 #include "image/source_image.h"
 #include "platform/pixel_buffer.h"
@@ -86,6 +87,7 @@ struct App {
   image::SourceImage picture;
   colour::InkGrid inkGrid;          // the picture in its final orientation, for printing
   colour::PreviewGrid previewGrid;  // the same for the screen
+  colour::ScreenTransformCache screenTransform;  // kept between redraws of the preview
   unsigned libraryImage = 0;  // the decoding library's name of the loaded picture
   std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers

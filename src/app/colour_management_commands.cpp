@@ -102,8 +102,8 @@ bool ApplyColourTransform(App& app, ui::Window& window) {
 }
 
 bool InkRecordsToScreen(App& app, std::vector<std::uint8_t>& records, int width, int height) {
-  if (colour::InkToScreen(records, width, height,
-                          colour::ReadProfilePaths(app.settings, app.programFolder))) {
+  if (app.screenTransform.inkToScreen(records, width, height,
+                                      colour::ReadProfilePaths(app.settings, app.programFolder))) {
     return true;
   }
   ShowMessage(app, kSlotConversionFailure, ui::MessageIcon::Warning);

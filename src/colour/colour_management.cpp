@@ -1,6 +1,7 @@
 #include "colour/colour_management.h"
 
 #include <lcms2.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -121,20 +123,10 @@ void TransformRun(cmsHTRANSFORM transform, const std::uint8_t* in, std::uint64_t
 // band whose thread cannot be started is done by the calling thread.
 void TransformAll(cmsHTRANSFORM transform, const std::uint8_t* in, std::uint64_t inBytes,
                   std::uint8_t* out, std::uint64_t outBytes, std::uint64_t pixels, int threads) {
-  const std::uint64_t wanted = static_cast<std::uint64_t>(ThreadCount(threads));
-  const std::uint64_t bands = std::clamp<std::uint64_t>(pixels / kFewestPixelsPerThread, 1, wanted);
-  const std::uint64_t perBand = (pixels + bands - 1) / bands;
-  std::vector<std::thread> workers;
-  for (std::uint64_t first = perBand; first < pixels; first += perBand) {
-    const std::uint64_t count = std::min(perBand, pixels - first);
-    try {
-      workers.emplace_back(TransformRun, transform, in, inBytes, out, outBytes, first, count);
-    } catch (const std::exception&) {  // no thread or no room to keep it
-      TransformRun(transform, in, inBytes, out, outBytes, first, count);
-    }
-  }
-  TransformRun(transform, in, inBytes, out, outBytes, 0, std::min(perBand, pixels));
-  for (std::thread& worker : workers) worker.join();
+  ForEachShare(pixels, kFewestPixelsPerThread, threads,
+               [&](std::uint64_t first, std::uint64_t count) {
+                 TransformRun(transform, in, inBytes, out, outBytes, first, count);
+               });
 }
 
 InkTransformResult Failed(std::vector<std::uint8_t>& inkImage, InkTransformStatus status,
@@ -250,9 +242,31 @@ InkTransformResult TransformToInk(std::vector<std::uint8_t>& inkImage, int width
   return {InkTransformStatus::Converted, CollectedLibraryErrors()};
 }
 
-bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
-                 const ProfilePaths& paths, std::string* error) {
-  StartCollectingLibraryErrors();
+namespace {
+
+// Replaces the records by screen pixels through the given transform.
+bool RecordsToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
+                     cmsHTRANSFORM transform, std::string* error) {
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  // The records move aside rather than being copied; the new buffer starts as zeros, and the
+  // fourth byte of each screen pixel stays 0 because the transform does not write extra bytes.
+  std::vector<std::uint8_t> records = std::move(buffer);
+  try {
+    buffer.assign(static_cast<std::size_t>(pixels * kScreenBytesPerPixel), 0);
+  } catch (const std::bad_alloc&) {
+    buffer = std::move(records);
+    if (error != nullptr) *error = "no memory for the screen pixels";
+    return false;
+  }
+  TransformAll(transform, records.data(), kRecordBytesPerPixel, buffer.data(), kScreenBytesPerPixel,
+               pixels, /*threads=*/1);
+  if (error != nullptr) *error = CollectedLibraryErrors();
+  return true;
+}
+
+bool ScreenSizeFits(const std::vector<std::uint8_t>& buffer, int width, int height,
+                    std::string* error) {
   auto fail = [&](std::string why) {
     if (error != nullptr) *error = std::move(why);
     return false;
@@ -263,26 +277,84 @@ bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
   if (buffer.size() / kRecordBytesPerPixel < pixels) {
     return fail("the buffer holds fewer records than its size in pixels");
   }
+  return true;
+}
 
+cmsHTRANSFORM MakeScreenTransform(const ProfilePaths& paths, std::string* error) {
   cmsHTRANSFORM transform =
       MakeTransform(paths.output, TYPE_CMYKA_8, paths.input, TYPE_BGRA_8, /*inputFirst=*/false);
-  if (transform == nullptr) {
+  if (transform == nullptr && error != nullptr) {
     std::string why = CollectedLibraryErrors();
-    return fail(why.empty() ? "no colour transform between the two profiles" : why);
+    *error = why.empty() ? "no colour transform between the two profiles" : why;
   }
-  // The records move aside rather than being copied; the new buffer starts as zeros, and the
-  // fourth byte of each screen pixel stays 0 because the transform does not write extra bytes.
+  return transform;
+}
+
+// A path and what lies behind it now, so a profile replaced under the same name is noticed.
+std::string FileIdentity(const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return path + "\n-";
+  return path + "\n" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+         std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
+                 const ProfilePaths& paths, std::string* error) {
+  StartCollectingLibraryErrors();
+  if (!ScreenSizeFits(buffer, width, height, error)) return false;
+  cmsHTRANSFORM transform = MakeScreenTransform(paths, error);
+  if (transform == nullptr) return false;
+  const bool converted = RecordsToScreen(buffer, width, height, transform, error);
+  cmsDeleteTransform(transform);
+  return converted;
+}
+
+void ScreenTransformCache::clear() {
+  lut_ = {};
+  key_.clear();
+}
+
+bool ScreenTransformCache::inkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
+                                       const ProfilePaths& paths, std::string* error) {
+  StartCollectingLibraryErrors();
+  if (!ScreenSizeFits(buffer, width, height, error)) return false;
+  const std::string key = FileIdentity(paths.input) + "\n" + FileIdentity(paths.output);
+  if (lut_.empty() || key != key_) {
+    clear();
+    cmsHTRANSFORM transform =
+        MakeTransform(paths.output, TYPE_CMYK_16, paths.input, TYPE_BGR_16, /*inputFirst=*/false);
+    if (transform == nullptr) {
+      if (error != nullptr) {
+        std::string why = CollectedLibraryErrors();
+        *error = why.empty() ? "no colour transform between the two profiles" : why;
+      }
+      return false;
+    }
+    const std::vector<std::uint16_t> inputs = ScreenLutNodeInputs();
+    lut_.nodes.assign(ScreenLut::kNodeCount * 3, 0);
+    cmsDoTransform(transform, inputs.data(), lut_.nodes.data(),
+                   static_cast<cmsUInt32Number>(ScreenLut::kNodeCount));
+    cmsDeleteTransform(transform);
+    key_ = key;
+  }
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   std::vector<std::uint8_t> records = std::move(buffer);
   try {
     buffer.assign(static_cast<std::size_t>(pixels * kScreenBytesPerPixel), 0);
   } catch (const std::bad_alloc&) {
     buffer = std::move(records);
-    cmsDeleteTransform(transform);
-    return fail("no memory for the screen pixels");
+    if (error != nullptr) *error = "no memory for the screen pixels";
+    return false;
   }
-  TransformAll(transform, records.data(), kRecordBytesPerPixel, buffer.data(), kScreenBytesPerPixel,
-               pixels, /*threads=*/1);
-  cmsDeleteTransform(transform);
+  ForEachShare(pixels, kFewestPixelsPerThread, 0, [&](std::uint64_t first, std::uint64_t count) {
+    ApplyScreenLut(lut_, records.data() + first * kRecordBytesPerPixel, kRecordBytesPerPixel,
+                   buffer.data() + first * kScreenBytesPerPixel, kScreenBytesPerPixel,
+                   static_cast<std::size_t>(count));
+  });
   if (error != nullptr) *error = CollectedLibraryErrors();
   return true;
 }

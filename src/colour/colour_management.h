@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "colour/screen_lut.h"
+
 #include "colour/ink_grid.h"
 #include "settings/settings_files.h"
 
@@ -63,5 +65,21 @@ InkTransformResult TransformToInk(std::vector<std::uint8_t>& inkImage, int width
 // reason goes to `error` when given.
 bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
                  const ProfilePaths& paths, std::string* error = nullptr);
+
+// The screen transform kept from one redraw to the next as a table of the transform (see
+// screen_lut.h): making the transform costs far more than a preview's pixels do, and the table
+// is several times faster than the library on each pixel. It is made again when a profile path,
+// or the file behind it, changes.
+class ScreenTransformCache {
+ public:
+  // As InkToScreen, within a level or two of it, with the table made only when needed.
+  bool inkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
+                   const ProfilePaths& paths, std::string* error = nullptr);
+  void clear();
+
+ private:
+  ScreenLut lut_;
+  std::string key_;  // the paths and the identity of their files
+};
 
 }  // namespace vm::colour

@@ -7,11 +7,15 @@
 #include <cstring>
 #include <limits>
 
+#include "colour/byte_values.h"
 #include "colour/tone.h"
 
 namespace vm::colour {
 
 namespace {
+
+// Below this many samples per thread, starting a thread costs more than it saves.
+constexpr std::uint64_t kFewestSamplesPerThread = std::uint64_t{1} << 16;
 
 // floor(pagePx x printPt / paperPt) for one side, 0 for anything not finite and non-negative.
 int TileSide(int pagePx, double printPt, double paperPt) {
@@ -112,27 +116,46 @@ std::vector<std::uint8_t> SampleTile(const PreviewGrid& grid, int outWidth, int 
   ToneTable tone;
   if (options.printCmy) tone = MakeToneTable(ToneCurveFor(options.brightness));
 
-  std::uint8_t* out = records.data();
-  for (const std::size_t rowOffset : rowOffsets) {
-    const std::uint8_t* gridRow = grid.pixels.data() + rowOffset;
-    for (const std::size_t columnOffset : columnOffsets) {
-      const std::uint8_t* pixel = gridRow + columnOffset;
-      if (pixel[kPreviewAlpha] > kTileAlphaCutoff) {
-        if (options.printCmy) {
-          std::uint8_t c = pixel[kCyan], m = pixel[kMagenta], y = pixel[kYellow];
-          AdjustTone(c, m, y, tone);
-          out[kCyan] = c;
-          out[kMagenta] = m;
-          out[kYellow] = y;
-          out[kTileWhite] = whiteBySum[static_cast<std::size_t>(c) + m + y];
-        } else {
-          out[kTileWhite] = kTileWhiteOnlyPrint;
-        }
-        out[kTileCoverage] = 255;
-      }
-      out += kTileRecordBytes;
+  auto sample = [&](const std::uint8_t* pixel, std::uint8_t* out) {
+    if (pixel[kPreviewAlpha] <= kTileAlphaCutoff) return;
+    if (options.printCmy) {
+      std::uint8_t c = pixel[kCyan], m = pixel[kMagenta], y = pixel[kYellow];
+      AdjustTone(c, m, y, tone);
+      out[kCyan] = c;
+      out[kMagenta] = m;
+      out[kYellow] = y;
+      out[kTileWhite] = whiteBySum[static_cast<std::size_t>(c) + m + y];
+    } else {
+      out[kTileWhite] = kTileWhiteOnlyPrint;
     }
-  }
+    out[kTileCoverage] = 255;
+  };
+  const std::size_t tileRowBytes = static_cast<std::size_t>(tile.width) * kTileRecordBytes;
+  // Shared between threads by tile rows, or by tile columns when turned.
+  const std::uint64_t lines = options.rotate ? columnOffsets.size() : rowOffsets.size();
+  const std::uint64_t lineLength = options.rotate ? rowOffsets.size() : columnOffsets.size();
+  ForEachShare(lines, kFewestSamplesPerThread / std::max<std::uint64_t>(lineLength, 1), 0,
+               [&](std::uint64_t firstLine, std::uint64_t lineCount) {
+    for (std::uint64_t line = firstLine; line < firstLine + lineCount; ++line) {
+      if (!options.rotate) {
+        const std::uint8_t* gridRow = grid.pixels.data() + rowOffsets[line];
+        std::uint8_t* out = records.data() + line * tileRowBytes;
+        for (const std::size_t columnOffset : columnOffsets) {
+          sample(gridRow + columnOffset, out);
+          out += kTileRecordBytes;
+        }
+      } else {
+        // Turned, a tile row runs down a grid column: the tile is filled column by column
+        // instead, so the reads move along grid rows and stay in the cache.
+        const std::uint8_t* gridRow = grid.pixels.data() + columnOffsets[line];
+        std::uint8_t* out = records.data() + line * kTileRecordBytes;
+        for (const std::size_t rowOffset : rowOffsets) {
+          sample(gridRow + rowOffset, out);
+          out += tileRowBytes;
+        }
+      }
+    }
+  });
   return records;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -318,6 +319,88 @@ TEST_F(ColourManagementTest, ATallThinStripConvertsToTheScreen) {
     EXPECT_GT(records[i * 4] - records[i * 4 + 2], 100) << i;
     EXPECT_EQ(records[i * 4 + 3], 0) << i;
   }
+}
+
+// Ink records that walk every ink through its range, alone and together, and a spread of
+// mixtures in between, including the table's nodes and the values just beside them.
+Bytes InkSweep() {
+  Bytes records;
+  auto add = [&](int c, int m, int y, int k) {
+    records.insert(records.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(m),
+                                   static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(k), 255});
+  };
+  for (int v = 0; v < 256; ++v) {
+    add(v, 0, 0, 0);
+    add(0, v, 0, 0);
+    add(0, 0, v, 0);
+    add(0, 0, 0, v);
+    add(v, v, v, 0);
+    add(v, 255 - v, (v * 7) % 256, (v * 3) % 256);
+  }
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    add(seed >> 24, (seed >> 16) & 0xFF, (seed >> 8) & 0xFF, (seed >> 3) & 0xFF);
+  }
+  return records;
+}
+
+TEST_F(ColourManagementTest, TheKeptScreenTableMatchesTheLibraryWithinALevelOrTwo) {
+  const Bytes sweep = InkSweep();
+  const int count = static_cast<int>(sweep.size() / kInkPixelBytes);
+  Bytes library = sweep;
+  ASSERT_TRUE(InkToScreen(library, count, 1, Defaults()));
+  ScreenTransformCache cache;
+  Bytes table = sweep;
+  ASSERT_TRUE(cache.inkToScreen(table, count, 1, Defaults()));
+  ASSERT_EQ(table.size(), library.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (i % 4 == 3) {
+      EXPECT_EQ(table[i], 0) << i;
+      continue;
+    }
+    worst = std::max(worst, std::abs(table[i] - library[i]));
+  }
+  EXPECT_LE(worst, 3);
+  // Kept: the same records again give the same pixels.
+  Bytes again = sweep;
+  ASSERT_TRUE(cache.inkToScreen(again, count, 1, Defaults()));
+  EXPECT_EQ(again, table);
+}
+
+TEST_F(ColourManagementTest, TheKeptScreenTableFollowsAProfileReplacedUnderItsName) {
+  Bytes records(kInkPixelBytes, 0);
+  records[kMagenta] = 200;  // a strong red on screen
+  ScreenTransformCache cache;
+  Bytes first = records;
+  ASSERT_TRUE(cache.inkToScreen(first, 1, 1, Defaults()));
+
+  // The picture profile becomes one whose red primary is green: the same ink shows otherwise.
+  cmsCIExyY white{0.3127, 0.3290, 1.0};
+  cmsCIExyYTRIPLE primaries{{0.30, 0.60, 1.0}, {0.64, 0.33, 1.0}, {0.15, 0.06, 1.0}};
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+  cmsHPROFILE swapped = cmsCreateRGBProfile(&white, &primaries, curves);
+  ASSERT_TRUE(cmsSaveProfileToFile(swapped, Defaults().input.c_str()));
+  cmsCloseProfile(swapped);
+  cmsFreeToneCurve(gamma);
+
+  Bytes second = records;
+  ASSERT_TRUE(cache.inkToScreen(second, 1, 1, Defaults()));
+  Bytes direct = records;
+  ASSERT_TRUE(InkToScreen(direct, 1, 1, Defaults()));
+  EXPECT_NE(second, first);
+  for (int b = 0; b < 3; ++b) EXPECT_NEAR(second[b], direct[b], 3) << b;
+
+  // A missing profile: no table, and nothing pretends otherwise.
+  ProfilePaths missing = Defaults();
+  missing.output += ".gone";
+  Bytes none = records;
+  std::string error;
+  EXPECT_FALSE(cache.inkToScreen(none, 1, 1, missing, &error));
+  EXPECT_EQ(none, records);
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
