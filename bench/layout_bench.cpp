@@ -1,7 +1,6 @@
 // Redrawing the sheet on the main window with a 24-megapixel picture loaded: a slider move and a
 // corner drag of the window, each ending in a full layout. The redraw should cost time in
 // proportion to the preview's pixels, not the picture's.
-#include <IL/il.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,7 +11,7 @@
 #include "app/main_window_ids.h"
 #include "app/subsystem_hooks.h"
 #include "image/image_library.h"
-#include "photo_like.h"
+#include "photo_file.h"
 #include "platform/headless_ui.h"
 #include "support/test_support.h"
 #include "text/ui_text_table.h"
@@ -26,18 +25,6 @@ namespace id = vm::app::id;
 constexpr int kLargeWindowWidth = 1720, kLargeWindowHeight = 1480;
 constexpr int kSmallerWindowWidth = 1700, kSmallerWindowHeight = 1460;
 
-void WritePicture(const std::string& path) {
-  std::vector<std::uint8_t> rgb = vm::bench::PhotoLikePixels(vm::bench::kPhotoWidth,
-                                                             vm::bench::kPhotoHeight, 3);
-  ILuint name = 0;
-  ilGenImages(1, &name);
-  ilBindImage(name);
-  ilTexImage(vm::bench::kPhotoWidth, vm::bench::kPhotoHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE,
-             rgb.data());
-  ilEnable(IL_FILE_OVERWRITE);
-  ilSaveImage(path.c_str());
-  ilDeleteImages(1, &name);
-}
 
 std::string PreviewLabel(const vm::app::App& app) {
   return "preview " + std::to_string(app.state.previewWidth) + "x" +
@@ -58,7 +45,10 @@ int main(int argc, char** argv) {
   }
   vm::image::InitImageLibrary();
   const std::string picture = root.file("photo.png");
-  WritePicture(picture);
+  if (!vm::bench::WritePhotoFile(picture)) {
+    std::fprintf(stderr, "cannot write %s\n", picture.c_str());
+    return 1;
+  }
 
   vm::ui::HeadlessUi ui;
   vm::app::App app{ui};

@@ -13,37 +13,15 @@
 #include "app/main_window.h"
 #include "app/picture_loading.h"
 #include "image/image_library.h"
+#include "photo_file.h"
 #include "platform/headless_ui.h"
 #include "support/test_support.h"
 #include "text/ui_text_table.h"
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;  // pixels, 24 megapixels
+constexpr int kWidth = vm::bench::kPhotoWidth, kHeight = vm::bench::kPhotoHeight;
 
-// A photo-like picture: smooth gradients with a little grain, so the file compresses like one.
-void WritePicture(const std::string& path) {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
-  std::uint32_t grain = 12345;
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y) * kWidth * 3;
-    for (int x = 0; x < kWidth; ++x) {
-      grain = grain * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(grain >> 29);  // 0..7
-      row[x * 3 + 0] = static_cast<std::uint8_t>((x * 255 / kWidth + noise) & 0xFF);
-      row[x * 3 + 1] = static_cast<std::uint8_t>((y * 255 / kHeight + noise) & 0xFF);
-      row[x * 3 + 2] =
-          static_cast<std::uint8_t>(128 + 100 * std::sin((x + y) / 400.0) + noise);
-    }
-  }
-  ILuint name = 0;
-  ilGenImages(1, &name);
-  ilBindImage(name);
-  ilTexImage(kWidth, kHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-  ilEnable(IL_FILE_OVERWRITE);
-  ilSaveImage(path.c_str());
-  ilDeleteImages(1, &name);
-}
 
 struct Fixture {
   vm::test::TempDir root;
@@ -52,7 +30,7 @@ struct Fixture {
   Fixture() {
     vm::image::InitImageLibrary();
     vm::test::MakeFolder(root.file("shared"));
-    WritePicture(picture);
+    vm::bench::WritePhotoFile(picture);
     const auto bytes = std::filesystem::file_size(picture);
     label = std::to_string(kWidth) + "x" + std::to_string(kHeight) + " PNG, " +
             std::to_string(bytes / 1000000) + " MB";

@@ -15,7 +15,7 @@
 #include "app/picture_preview.h"
 #include "app/subsystem_hooks.h"
 #include "image/image_library.h"
-#include "photo_like.h"
+#include "photo_file.h"
 #include "platform/folders.h"
 #include "platform/headless_ui.h"
 #include "support/test_support.h"
@@ -30,18 +30,9 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 int MakePhoto(const char* path) {
-  std::vector<std::uint8_t> rgb =
-      vm::bench::PhotoLikePixels(vm::bench::kPhotoWidth, vm::bench::kPhotoHeight, 3);
-  ILuint name = 0;
-  ilGenImages(1, &name);
-  ilBindImage(name);
-  ilTexImage(vm::bench::kPhotoWidth, vm::bench::kPhotoHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE,
-             rgb.data());
-  ilEnable(IL_FILE_OVERWRITE);
-  const bool saved = ilSaveImage(path);
-  ilDeleteImages(1, &name);
-  if (!saved) std::fprintf(stderr, "cannot write %s\n", path);
-  return saved ? 0 : 1;
+  if (vm::bench::WritePhotoFile(path)) return 0;
+  std::fprintf(stderr, "cannot write %s\n", path);
+  return 1;
 }
 
 int RunPipeline(const std::string& picture) {

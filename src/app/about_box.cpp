@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "app/artwork.h"
+#include "app/dialog_form.h"
 
 namespace vm::app {
 
@@ -30,11 +31,7 @@ void RunAboutBox(App& app) {
   std::vector<std::string> printers;
   if (app.hooks.attachedPrinters) printers = app.hooks.attachedPrinters(app);
 
-  ui::WindowForm form;
-  form.title = text::UiText(app.texts, kSlotAbout);
-  form.width = 340;
-  form.height = 210;
-  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  ui::WindowForm form = DialogForm(app, kSlotAbout, 340, 210);
   form.controls = {
       {ControlKind::Picture, about_id::kLogo, ui::kNoSlot, "#103", 14, 12, 34, 34, 0},
       {ControlKind::Label, about_id::kProduct, ui::kNoSlot, kProductCaption, 56, 12, 270, 34,

@@ -1,5 +1,6 @@
 // The "Colour mode" dialog: which fourth toner the printer carries, and rich black.
 #include "app/colour_options.h"
+#include "app/dialog_form.h"
 #include "app/main_commands.h"
 #include "colour/colour_mode.h"
 #include "printer/printer_mode_command.h"
@@ -27,11 +28,7 @@ constexpr int kButtonHeight = 30;
 
 ui::WindowForm ColourModeWindow(const App& app) {
   using ui::ControlKind;
-  ui::WindowForm form;
-  form.title = text::UiText(app.texts, kTitleSlot);
-  form.width = kWidth;
-  form.height = kHeight;
-  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   const int leftButton = kWidth / 2 - kButtonWidth - 10;
   const int rightButton = kWidth / 2 + 10;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_form.h"
 #include "app/main_window_ids.h"
 #include "app/paper_commands.h"
 #include "layout/custom_papers.h"
@@ -45,11 +46,7 @@ constexpr int kListHeight = 110;
 
 ui::WindowForm CustomPaperWindow(const App& app) {
   using ui::ControlKind;
-  ui::WindowForm form;
-  form.title = text::UiText(app.texts, kTitleSlot);
-  form.width = kWidth;
-  form.height = kHeight;
-  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   const int captionWidth = kFieldX - kMargin - 6;
   const int unitX = kFieldX + kFieldWidth + 6;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/attached_printers.h"
+#include "app/dialog_form.h"
 #include "app/main_window_ids.h"
 #include "layout/margins.h"
 #include "text/number_mask.h"
@@ -88,11 +89,7 @@ constexpr int kBoxHeight = 24;
 
 ui::WindowForm MarginsWindow(const App& app) {
   using ui::ControlKind;
-  ui::WindowForm form;
-  form.title = text::UiText(app.texts, kTitleSlot);
-  form.width = kWidth;
-  form.height = kHeight;
-  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
   auto& c = form.controls;
   const auto box = [&c](int id, int x, int y) {
     c.push_back({ControlKind::TextBox, id, ui::kNoSlot, {}, x, y, kBoxWidth, kBoxHeight,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/colour_options.h"
+#include "app/dialog_form.h"
 #include "app/main_window_ids.h"
 #include "colour/colour_mode.h"
 #include "settings/settings_keys.h"
@@ -102,11 +103,7 @@ constexpr int kButtonTop = kHeight - kMargin - 30;
 
 ui::WindowForm PosteriseWindow(const App& app) {
   using ui::ControlKind;
-  ui::WindowForm form;
-  form.title = text::UiText(app.texts, kTitleSlot);
-  form.width = kWidth;
-  form.height = kHeight;
-  form.slotText = [&app](int slot) { return text::UiText(app.texts, slot); };
+  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   auto& c = form.controls;
   c.push_back({ControlKind::CheckBox, ids::kPosteriseOn, kPosteriseOnSlot, {}, kMargin, 10, inner,

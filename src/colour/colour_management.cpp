@@ -244,13 +244,14 @@ InkTransformResult TransformToInk(std::vector<std::uint8_t>& inkImage, int width
 
 namespace {
 
-// Replaces the records by screen pixels through the given transform.
+// Replaces width x height records by the screen pixels convert(records, screen, pixels) writes.
+template <typename Convert>
 bool RecordsToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
-                     cmsHTRANSFORM transform, std::string* error) {
+                     const Convert& convert, std::string* error) {
   const std::uint64_t pixels =
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   // The records move aside rather than being copied; the new buffer starts as zeros, and the
-  // fourth byte of each screen pixel stays 0 because the transform does not write extra bytes.
+  // fourth byte of each screen pixel stays 0 because the conversion does not write it.
   std::vector<std::uint8_t> records = std::move(buffer);
   try {
     buffer.assign(static_cast<std::size_t>(pixels * kScreenBytesPerPixel), 0);
@@ -259,8 +260,7 @@ bool RecordsToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
     if (error != nullptr) *error = "no memory for the screen pixels";
     return false;
   }
-  TransformAll(transform, records.data(), kRecordBytesPerPixel, buffer.data(), kScreenBytesPerPixel,
-               pixels, /*threads=*/1);
+  convert(records.data(), buffer.data(), pixels);
   if (error != nullptr) *error = CollectedLibraryErrors();
   return true;
 }
@@ -280,9 +280,11 @@ bool ScreenSizeFits(const std::vector<std::uint8_t>& buffer, int width, int heig
   return true;
 }
 
-cmsHTRANSFORM MakeScreenTransform(const ProfilePaths& paths, std::string* error) {
+// From the printer's inks back through the picture profile, in the given pixel formats.
+cmsHTRANSFORM MakeScreenTransform(const ProfilePaths& paths, cmsUInt32Number inkFormat,
+                                  cmsUInt32Number screenFormat, std::string* error) {
   cmsHTRANSFORM transform =
-      MakeTransform(paths.output, TYPE_CMYKA_8, paths.input, TYPE_BGRA_8, /*inputFirst=*/false);
+      MakeTransform(paths.output, inkFormat, paths.input, screenFormat, /*inputFirst=*/false);
   if (transform == nullptr && error != nullptr) {
     std::string why = CollectedLibraryErrors();
     *error = why.empty() ? "no colour transform between the two profiles" : why;
@@ -305,9 +307,15 @@ bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
                  const ProfilePaths& paths, std::string* error) {
   StartCollectingLibraryErrors();
   if (!ScreenSizeFits(buffer, width, height, error)) return false;
-  cmsHTRANSFORM transform = MakeScreenTransform(paths, error);
+  cmsHTRANSFORM transform = MakeScreenTransform(paths, TYPE_CMYKA_8, TYPE_BGRA_8, error);
   if (transform == nullptr) return false;
-  const bool converted = RecordsToScreen(buffer, width, height, transform, error);
+  const bool converted = RecordsToScreen(
+      buffer, width, height,
+      [&](const std::uint8_t* records, std::uint8_t* screen, std::uint64_t pixels) {
+        TransformAll(transform, records, kRecordBytesPerPixel, screen, kScreenBytesPerPixel,
+                     pixels, /*threads=*/1);
+      },
+      error);
   cmsDeleteTransform(transform);
   return converted;
 }
@@ -324,15 +332,9 @@ bool ScreenTransformCache::inkToScreen(std::vector<std::uint8_t>& buffer, int wi
   const std::string key = FileIdentity(paths.input) + "\n" + FileIdentity(paths.output);
   if (lut_.empty() || key != key_) {
     clear();
-    cmsHTRANSFORM transform =
-        MakeTransform(paths.output, TYPE_CMYK_16, paths.input, TYPE_BGR_16, /*inputFirst=*/false);
-    if (transform == nullptr) {
-      if (error != nullptr) {
-        std::string why = CollectedLibraryErrors();
-        *error = why.empty() ? "no colour transform between the two profiles" : why;
-      }
-      return false;
-    }
+    // The table's nodes in 16 bits both ways, so only the interpolation rounds.
+    cmsHTRANSFORM transform = MakeScreenTransform(paths, TYPE_CMYK_16, TYPE_BGR_16, error);
+    if (transform == nullptr) return false;
     const std::vector<std::uint16_t> inputs = ScreenLutNodeInputs();
     lut_.nodes.assign(ScreenLut::kNodeCount * 3, 0);
     cmsDoTransform(transform, inputs.data(), lut_.nodes.data(),
@@ -340,23 +342,15 @@ bool ScreenTransformCache::inkToScreen(std::vector<std::uint8_t>& buffer, int wi
     cmsDeleteTransform(transform);
     key_ = key;
   }
-  const std::uint64_t pixels =
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-  std::vector<std::uint8_t> records = std::move(buffer);
-  try {
-    buffer.assign(static_cast<std::size_t>(pixels * kScreenBytesPerPixel), 0);
-  } catch (const std::bad_alloc&) {
-    buffer = std::move(records);
-    if (error != nullptr) *error = "no memory for the screen pixels";
-    return false;
-  }
-  ForEachShare(pixels, kFewestPixelsPerThread, 0, [&](std::uint64_t first, std::uint64_t count) {
-    ApplyScreenLut(lut_, records.data() + first * kRecordBytesPerPixel, kRecordBytesPerPixel,
-                   buffer.data() + first * kScreenBytesPerPixel, kScreenBytesPerPixel,
-                   static_cast<std::size_t>(count));
-  });
-  if (error != nullptr) *error = CollectedLibraryErrors();
-  return true;
+  const auto convert = [&](const std::uint8_t* records, std::uint8_t* screen,
+                           std::uint64_t pixels) {
+    ForEachShare(pixels, kFewestPixelsPerThread, 0, [&](std::uint64_t first, std::uint64_t count) {
+      ApplyScreenLut(lut_, records + first * kRecordBytesPerPixel, kRecordBytesPerPixel,
+                     screen + first * kScreenBytesPerPixel, kScreenBytesPerPixel,
+                     static_cast<std::size_t>(count));
+    });
+  };
+  return RecordsToScreen(buffer, width, height, convert, error);
 }
 
 }  // namespace vm::colour

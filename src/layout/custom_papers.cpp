@@ -8,7 +8,7 @@
 #include <set>
 
 #include "layout/paper_sizes.h"
-#include "platform/file_read.h"
+#include "platform/profile_file.h"
 #include "settings/settings_keys.h"
 
 namespace vm::layout {
@@ -66,29 +66,9 @@ struct PapersSection {
 
 PapersSection ReadPapersSection(const settings::SettingsFiles& files) {
   PapersSection section;
-  const platform::FileHead file =
-      platform::ReadFileHead(settings::SharedSettingsFile(files), platform::kWholeFile);
-  if (!file.ok) return section;
-
-  std::string_view rest = file.bytes;
-  bool inSection = false;
   bool countSeen = false;
-  while (!rest.empty()) {
-    const std::size_t newline = rest.find('\n');
-    std::string_view line = rest.substr(0, newline);
-    rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    const std::string_view trimmed = Trim(line);
-    if (!trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
-      if (inSection) break;  // later sections of the same name are not read
-      inSection = SameName(Trim(trimmed.substr(1, trimmed.find(']') - 1)), kPapers);
-      continue;
-    }
-    const std::size_t equals = line.find('=');
-    if (!inSection || equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
+  for (const auto& [key, value] :
+       profile::ReadSection(settings::SharedSettingsFile(files), kPapers)) {
     if (SameName(key, kPaperCount)) {
       if (!countSeen) section.count = std::max(0, settings::LenientInt(value));
       countSeen = true;

@@ -168,6 +168,26 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
   return std::string(value.substr(0, std::min(value.size(), maxChars)));
 }
 
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
+                                                             std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  section = Trim(section);
+  std::string content;
+  int err = 0;
+  if (section.empty() || !ReadFile(path, content, err)) return entries;
+  bool inSection = false;
+  for (const Line& line : SplitLines(content)) {
+    if (auto name = SectionName(line.text)) {
+      if (inSection) break;  // as for single keys, later copies of the section are ignored
+      inSection = SameName(*name, section);
+      continue;
+    }
+    if (!inSection) continue;
+    if (auto entry = SplitKeyLine(line.text)) entries.emplace_back(entry->key, entry->value);
+  }
+  return entries;
+}
+
 WriteResult WriteString(const std::string& pathGiven, std::string_view section,
                         std::string_view key, std::string_view value) {
   if (!ValidName(section, "[]\r\n") || !ValidName(key, "=\r\n") || !ValidValue(value)) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vm::profile {
 
@@ -14,6 +16,11 @@ inline constexpr std::size_t kMaxValueChars = 255;
 // `maxChars` characters; `fallback` when the file, the section or the key is missing.
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback = "", std::size_t maxChars = kMaxValueChars);
+
+// Every "key=value" line of the first section of that name, in file order, blanks trimmed; empty
+// when the file or the section is missing. A key may appear more than once: the first counts.
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
+                                                             std::string_view section);
 
 struct WriteResult {
   bool ok = true;

@@ -71,6 +71,19 @@ TEST(ProfileRead, FollowsPrivateProfileRules) {
   EXPECT_EQ(ReadString(dir.path(), "Active", "Printer", "dir"), "dir");  // a folder, not a file
 }
 
+TEST(ProfileRead, AWholeSectionComesInFileOrderFromItsFirstCopyOnly) {
+  TempDir dir;
+  const std::string path = dir.file("papers.ini");
+  WriteWholeFile(path,
+                 "[Other]\r\nNumber=9\r\n[ papers ]\r\n  Number = 2 \r\nnot a key\r\n"
+                 "Custom1=a^1\nCustom1=shadowed\r\nCustom2=\r\n[Papers]\r\nCustom3=later\r\n");
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(ReadSection(path, "Papers"),
+            (Entries{{"Number", "2"}, {"Custom1", "a^1"}, {"Custom1", "shadowed"}, {"Custom2", ""}}));
+  EXPECT_TRUE(ReadSection(path, "Missing").empty());
+  EXPECT_TRUE(ReadSection(dir.file("none.ini"), "Papers").empty());
+}
+
 TEST(ProfileRead, CapsValueLength) {
   TempDir dir;
   const std::string path = dir.file("long.ini");
