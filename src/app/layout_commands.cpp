@@ -162,23 +162,39 @@ void DrawPrintableEdge(ui::PixelBuffer& page, const layout::CopyLayout& copies) 
   }
 }
 
-// The background's first pageWidth x pageHeight pixels, row after row, as the page picture.
+// The background's first pageWidth x pageHeight pixels, row after row, as the page picture;
+// white where the background runs out.
 ui::PixelBuffer PageFromBackground(const ui::PixelBuffer& background, int pageWidth,
                                    int pageHeight) {
-  ui::PixelBuffer page = ui::MakePixelBuffer(pageWidth, pageHeight, {255, 255, 255});
-  const std::size_t bytes = std::min(page.bgra.size(), background.bgra.size());
-  std::copy_n(background.bgra.begin(), bytes, page.bgra.begin());
+  const std::size_t bytes = static_cast<std::size_t>(pageWidth) *
+                            static_cast<std::size_t>(pageHeight) * ui::kBytesPerPixel;
+  if (background.bgra.size() < bytes) {
+    ui::PixelBuffer page = ui::MakePixelBuffer(pageWidth, pageHeight, {255, 255, 255});
+    std::copy(background.bgra.begin(), background.bgra.end(), page.bgra.begin());
+    return page;
+  }
+  ui::PixelBuffer page;
+  page.width = pageWidth;
+  page.height = pageHeight;
+  page.bgra.assign(background.bgra.begin(),
+                   background.bgra.begin() + static_cast<std::ptrdiff_t>(bytes));
   return page;
 }
 
 void ShowPage(ui::Window& window, const ui::PixelBuffer& page, int width, int height) {
-  ui::PixelBuffer preview = ui::MakePixelBuffer(width, height, kPreviewGrey);
+  // The page at the top left, grey to its right and below it.
+  ui::PixelBuffer preview;
+  preview.width = width;
+  preview.height = height;
+  preview.bgra.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * ui::kBytesPerPixel);
   const size_t rowBytes = static_cast<size_t>(page.width) * ui::kBytesPerPixel;
   for (int row = 0; row < page.height; ++row) {
     std::copy_n(page.bgra.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
                 preview.bgra.begin() +
                     static_cast<std::ptrdiff_t>(row) * width * ui::kBytesPerPixel);
   }
+  ui::FillRect(preview, page.width, 0, width - page.width, page.height, kPreviewGrey);
+  ui::FillRect(preview, 0, page.height, width, height - page.height, kPreviewGrey);
   window.setPicture(id::kPreview, preview);
 }
 

@@ -340,6 +340,8 @@ bool ScreenTransformCache::inkToScreen(std::vector<std::uint8_t>& buffer, int wi
     cmsDoTransform(transform, inputs.data(), lut_.nodes.data(),
                    static_cast<cmsUInt32Number>(ScreenLut::kNodeCount));
     cmsDeleteTransform(transform);
+    FinishScreenLut(lut_);
+    std::vector<std::uint16_t>().swap(lut_.nodes);  // only the prepared nodes are read
     key_ = key;
   }
   const auto convert = [&](const std::uint8_t* records, std::uint8_t* screen,

@@ -30,7 +30,8 @@ constexpr Position MakePositions() {
 
 constexpr Position kPositions = MakePositions();
 
-constexpr std::size_t kStrideC = 3;
+constexpr std::size_t kLanes = 4;  // blue, green, red and a spare, so a node is 8 bytes
+constexpr std::size_t kStrideC = kLanes;
 constexpr std::size_t kStrideM = kStrideC * ScreenLut::kNodes;
 constexpr std::size_t kStrideY = kStrideM * ScreenLut::kNodes;
 constexpr std::size_t kStrideK = kStrideY * ScreenLut::kNodes;
@@ -84,10 +85,25 @@ std::vector<std::uint16_t> ScreenLutNodeInputs() {
   return inputs;
 }
 
+void FinishScreenLut(ScreenLut& lut) {
+  lut.fixed.assign(ScreenLut::kNodeCount * kLanes, 0);
+  if (lut.nodes.size() != ScreenLut::kNodeCount * 3) {
+    lut.fixed.clear();
+    return;
+  }
+  for (std::size_t node = 0; node < ScreenLut::kNodeCount; ++node) {
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+      // 0..65535 to 0..255 x 256, rounded.
+      const std::uint32_t value = lut.nodes[node * 3 + ch];
+      lut.fixed[node * kLanes + ch] = static_cast<std::uint16_t>((value * 65280u + 32767u) / 65535u);
+    }
+  }
+}
+
 void ApplyScreenLut(const ScreenLut& lut, const std::uint8_t* records, std::size_t recordBytes,
                     std::uint8_t* screen, std::size_t screenBytes, std::size_t count) {
   if (lut.empty()) return;
-  const std::uint16_t* nodes = lut.nodes.data();
+  const std::uint16_t* nodes = lut.fixed.data();
   // Runs of one colour (flat artwork, transparent surroundings) take the previous result.
   std::uint32_t previousInks = 0;
   const std::uint8_t* previousScreen = nullptr;
@@ -101,30 +117,47 @@ void ApplyScreenLut(const ScreenLut& lut, const std::uint8_t* records, std::size
     }
     previousInks = inks;
     previousScreen = screen;
+
     const std::uint16_t* base = nodes + kPositions.cell[c] * kStrideC +
                                 kPositions.cell[m] * kStrideM + kPositions.cell[y] * kStrideY +
                                 kPositions.cell[k] * kStrideK;
     const int fractions[3] = {kPositions.fraction[c], kPositions.fraction[m],
                               kPositions.fraction[y]};
-    const int fk = kPositions.fraction[k];
+    const std::uint32_t fk = kPositions.fraction[k];
     const Tetrahedron& t =
         kTetrahedra[(fractions[0] >= fractions[1] ? 1 : 0) | (fractions[1] >= fractions[2] ? 2 : 0) |
                     (fractions[0] >= fractions[2] ? 4 : 0)];
     const int f1 = fractions[t.order[0]], f2 = fractions[t.order[1]], f3 = fractions[t.order[2]];
-    // The two black slices around the fourth ink, or just one when it sits on a node (white
-    // toner is often all or nothing).
-    const int firstSlice = fk == kOne ? 1 : 0, lastSlice = fk == 0 ? 0 : 1;
-    for (int ch = 0; ch < 3; ++ch) {
-      // Each slice from its tetrahedron's four corners, down to 16 bits before the step in black
-      // so nothing overflows, then to 8 bits, rounded.
-      int slice[2] = {0, 0};
-      for (int s = firstSlice; s <= lastSlice; ++s) {
-        const std::uint16_t* n = base + static_cast<std::size_t>(s) * kStrideK + ch;
-        const int n0 = n[0], n1 = n[t.first], n2 = n[t.second], n3 = n[kFarCorner];
-        slice[s] = (n0 * kOne + f1 * (n1 - n0) + f2 * (n2 - n1) + f3 * (n3 - n2) + kOne / 2) >> 8;
+    // The four corners' weights, none negative, adding up to a whole cell.
+    const std::uint32_t w0 = static_cast<std::uint32_t>(kOne - f1);
+    const std::uint32_t w1 = static_cast<std::uint32_t>(f1 - f2);
+    const std::uint32_t w2 = static_cast<std::uint32_t>(f2 - f3);
+    const std::uint32_t w3 = static_cast<std::uint32_t>(f3);
+    // One black slice, the next, or both when the fourth ink lies between nodes (white toner is
+    // often all or nothing); each down to 1/256ths of a level before the step in black.
+    auto slice = [&](const std::uint16_t* n, std::uint32_t out[kLanes]) {
+      const std::uint16_t* n1 = n + t.first;
+      const std::uint16_t* n2 = n + t.second;
+      const std::uint16_t* n3 = n + kFarCorner;
+      for (std::size_t ch = 0; ch < kLanes; ++ch) {
+        out[ch] = (w0 * n[ch] + w1 * n1[ch] + w2 * n2[ch] + w3 * n3[ch] + kOne / 2) >> 8;
       }
-      const int value16 = (slice[0] * (kOne - fk) + slice[1] * fk + kOne / 2) >> 8;
-      screen[ch] = static_cast<std::uint8_t>((value16 * 255 + 32767) / 65535);
+    };
+    std::uint32_t value[kLanes];
+    if (fk == 0) {
+      slice(base, value);
+    } else if (fk == kOne) {
+      slice(base + kStrideK, value);
+    } else {
+      std::uint32_t upper[kLanes];
+      slice(base, value);
+      slice(base + kStrideK, upper);
+      for (std::size_t ch = 0; ch < kLanes; ++ch) {
+        value[ch] = (value[ch] * (kOne - fk) + upper[ch] * fk + kOne / 2) >> 8;
+      }
+    }
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+      screen[ch] = static_cast<std::uint8_t>((value[ch] + kOne / 2) >> 8);
     }
   }
 }

@@ -13,12 +13,18 @@ struct ScreenLut {
   static constexpr int kNodes = 33;  // per ink: every 255 / 32 levels, within 3 levels of exact
   static constexpr std::size_t kNodeCount =
       static_cast<std::size_t>(kNodes) * kNodes * kNodes * kNodes;
-  // Blue, green, red of each node, 16 bits each; cyan varies fastest, then magenta, yellow and
-  // black (or white).
+  // Blue, green, red of each node, 16 bits each, as the colour transform gives them; cyan varies
+  // fastest, then magenta, yellow and black (or white).
   std::vector<std::uint16_t> nodes;
+  // The same nodes as the interpolation reads them (see FinishScreenLut).
+  std::vector<std::uint16_t> fixed;
 
-  bool empty() const { return nodes.size() != kNodeCount * 3; }
+  bool empty() const { return fixed.size() != kNodeCount * 4; }
 };
+
+// Prepares a table whose `nodes` are filled: each node becomes blue, green, red and a spare
+// lane, in 1/256ths of a screen level, so the interpolation needs no division.
+void FinishScreenLut(ScreenLut& lut);
 
 // The four 16-bit ink values of every node, in node order: what the transform is asked for.
 std::vector<std::uint16_t> ScreenLutNodeInputs();
