@@ -72,7 +72,7 @@ bool InkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
 // or the file behind it, changes.
 class ScreenTransformCache {
  public:
-  // As InkToScreen, within a level or two of it, with the table made only when needed.
+  // As InkToScreen, within 3 levels of it, with the table made only when needed.
   bool inkToScreen(std::vector<std::uint8_t>& buffer, int width, int height,
                    const ProfilePaths& paths, std::string* error = nullptr);
   void clear();

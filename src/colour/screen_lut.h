@@ -14,12 +14,12 @@ struct ScreenLut {
   static constexpr std::size_t kNodeCount =
       static_cast<std::size_t>(kNodes) * kNodes * kNodes * kNodes;
   // Blue, green, red of each node, 16 bits each, as the colour transform gives them; cyan varies
-  // fastest, then magenta, yellow and black (or white).
+  // fastest, then magenta, yellow and black (or white). Not needed once the table is finished.
   std::vector<std::uint16_t> nodes;
   // The same nodes as the interpolation reads them (see FinishScreenLut).
   std::vector<std::uint16_t> fixed;
 
-  bool empty() const { return fixed.size() != kNodeCount * 4; }
+  bool empty() const { return fixed.size() != kNodeCount * 4; }  // not finished
 };
 
 // Prepares a table whose `nodes` are filled: each node becomes blue, green, red and a spare
