@@ -8,12 +8,16 @@
 #include <set>
 
 #include "layout/paper_sizes.h"
+#include "platform/ascii_text.h"
 #include "platform/profile_file.h"
 #include "settings/settings_keys.h"
 
 namespace vm::layout {
 
 namespace {
+
+using platform::SameNoCase;
+using platform::TrimBlanks;
 
 using settings::key::kCustomPaperPrefix;
 using settings::key::kPaperCount;
@@ -22,29 +26,11 @@ using settings::section::kPapers;
 // The largest entry number handled: nine digits, so the next number always fits an int.
 constexpr int kLargestEntryNumber = 999'999'999;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // The number of a key "Custom<n>" as the settings file would find it under std::to_string(n):
 // no sign, no leading zero.
 std::optional<int> EntryNumber(std::string_view key) {
   if (key.size() <= kCustomPaperPrefix.size() ||
-      !SameName(key.substr(0, kCustomPaperPrefix.size()), kCustomPaperPrefix)) {
+      !SameNoCase(key.substr(0, kCustomPaperPrefix.size()), kCustomPaperPrefix)) {
     return std::nullopt;
   }
   const std::string_view digits = key.substr(kCustomPaperPrefix.size());
@@ -69,7 +55,7 @@ PapersSection ReadPapersSection(const settings::SettingsFiles& files) {
   bool countSeen = false;
   for (const auto& [key, value] :
        profile::ReadSection(settings::SharedSettingsFile(files), kPapers)) {
-    if (SameName(key, kPaperCount)) {
+    if (SameNoCase(key, kPaperCount)) {
       if (!countSeen) section.count = std::max(0, settings::LenientInt(value));
       countSeen = true;
     } else if (const std::optional<int> number = EntryNumber(key)) {
@@ -104,7 +90,7 @@ double MarginField(std::string_view text) {
 }  // namespace
 
 std::optional<double> PlainNumber(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   double value = 0;
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
@@ -142,7 +128,7 @@ std::optional<CustomPaper> ParseCustomPaper(std::string_view entry) {
     if (separator == std::string_view::npos) break;
     entry.remove_prefix(separator + 1);
   }
-  if (fields.size() != kCustomPaperFields || Trim(fields[0]).empty()) return std::nullopt;
+  if (fields.size() != kCustomPaperFields || TrimBlanks(fields[0]).empty()) return std::nullopt;
   const std::optional<double> width = PlainNumber(fields[1]);
   const std::optional<double> height = PlainNumber(fields[2]);
   const auto usable = [](const std::optional<double>& size) {
@@ -154,7 +140,7 @@ std::optional<CustomPaper> ParseCustomPaper(std::string_view entry) {
   paper.name = std::string(fields[0]);
   paper.width = *width;
   paper.height = *height;
-  paper.wideClassOnly = Trim(fields[3]) == kWideClassFlag;
+  paper.wideClassOnly = TrimBlanks(fields[3]) == kWideClassFlag;
   paper.margins = {MarginField(fields[4]), MarginField(fields[5]), MarginField(fields[6]),
                    MarginField(fields[7])};
   return paper;
@@ -237,7 +223,7 @@ double CustomPaperPoints(double typed, char unitCode) {
 }
 
 CustomNameCheck CheckCustomPaperName(const settings::SettingsFiles& files, std::string_view name) {
-  const std::string_view trimmed = Trim(name);
+  const std::string_view trimmed = TrimBlanks(name);
   if (trimmed.empty()) return CustomNameCheck::Empty;
   if (trimmed.find_first_of(kForbiddenNameCharacters) != std::string_view::npos) {
     return CustomNameCheck::BadCharacter;

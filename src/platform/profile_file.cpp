@@ -10,30 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/file_replace.h"
 
 namespace vm::profile {
 namespace {
 
+using platform::SameNoCase;
+using platform::TrimBlanks;
+
 constexpr std::string_view kLineEnd = "\r\n";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 // One line of the file as it stands: its text without the ending, and the ending itself ("\r\n",
 // "\n", or empty for a last line without one), so untouched lines are written back as read.
@@ -63,11 +49,11 @@ std::vector<Line> SplitLines(std::string_view content) {
 // The name of a "[name]" line; nothing for lines of another form. Text after the closing bracket
 // is ignored.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   std::size_t close = line.find(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(1, close - 1));
+  return TrimBlanks(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -78,7 +64,7 @@ struct KeyLine {
 std::optional<KeyLine> SplitKeyLine(std::string_view line) {
   std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return KeyLine{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+  return KeyLine{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
 }
 
 // Where a key is, or would go, in the file.
@@ -95,7 +81,7 @@ Position Locate(const std::vector<Line>& lines, std::string_view section, std::s
     if (auto name = SectionName(lines[i].text)) {
       // The first section of that name is the one read and written; later copies are ignored.
       if (inSection) break;
-      if (SameName(*name, section)) {
+      if (SameNoCase(*name, section)) {
         inSection = true;
         found.section = i;
         found.insertAt = i + 1;
@@ -105,7 +91,7 @@ Position Locate(const std::vector<Line>& lines, std::string_view section, std::s
     if (!inSection) continue;
     if (auto entry = SplitKeyLine(lines[i].text)) {
       found.insertAt = i + 1;
-      if (SameName(entry->key, key)) {
+      if (SameNoCase(entry->key, key)) {
         found.key = i;
         return found;
       }
@@ -140,7 +126,7 @@ bool ReadFile(const std::string& path, std::string& content, int& err) {
 // Names that would not read back as the same section or key, or values that would split into
 // further lines, are refused rather than written into a file that no longer means what was asked.
 bool ValidName(std::string_view name, std::string_view forbidden) {
-  if (Trim(name).empty()) return false;
+  if (TrimBlanks(name).empty()) return false;
   return name.find_first_of(forbidden) == std::string_view::npos;
 }
 
@@ -155,8 +141,8 @@ WriteResult Failure(int err) { return WriteResult{false, ErrorCodeFromErrno(err)
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t maxChars) {
   std::string wanted(fallback.substr(0, std::min(fallback.size(), maxChars)));
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
   if (section.empty() || key.empty()) return wanted;
   std::string content;
   int err = 0;
@@ -171,7 +157,7 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
                                                              std::string_view section) {
   std::vector<std::pair<std::string, std::string>> entries;
-  section = Trim(section);
+  section = TrimBlanks(section);
   std::string content;
   int err = 0;
   if (section.empty() || !ReadFile(path, content, err)) return entries;
@@ -179,7 +165,7 @@ std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& 
   for (const Line& line : SplitLines(content)) {
     if (auto name = SectionName(line.text)) {
       if (inSection) break;  // as for single keys, later copies of the section are ignored
-      inSection = SameName(*name, section);
+      inSection = SameNoCase(*name, section);
       continue;
     }
     if (!inSection) continue;
@@ -193,8 +179,8 @@ WriteResult WriteString(const std::string& pathGiven, std::string_view section,
   if (!ValidName(section, "[]\r\n") || !ValidName(key, "=\r\n") || !ValidValue(value)) {
     return Failure(EINVAL);
   }
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
 
   const std::string path = platform::PathThroughLink(pathGiven);
 

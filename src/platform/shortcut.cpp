@@ -9,10 +9,14 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ascii_text.h"
 #include "platform/file_read.h"
 
 namespace vm::platform {
 namespace {
+
+using platform::SameNoCase;
+using platform::TrimBlanks;
 
 // The kernel's own limit on links followed in one lookup; a longer chain is taken as a loop.
 constexpr int kMaxLinkHops = 40;
@@ -31,27 +35,9 @@ struct Resolved {
   std::string workingFolder;
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool HasDesktopSuffix(std::string_view path) {
   return path.size() >= kDesktopSuffix.size() &&
          SameNoCase(path.substr(path.size() - kDesktopSuffix.size()), kDesktopSuffix);
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -201,7 +187,7 @@ std::optional<Resolved> ParseDesktopLink(std::string_view content) {
     std::string_view line = content.substr(start, end - start);
     start = end + 1;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() == '#') continue;
     if (line.front() == '[') {
       // The group may appear only once; whatever follows its end belongs to other groups.
@@ -213,13 +199,13 @@ std::optional<Resolved> ParseDesktopLink(std::string_view content) {
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     // Exact names only, so localised variants such as "URL[de]" never stand in for the key.
-    std::string_view key = Trim(line.substr(0, equals));
+    std::string_view key = TrimBlanks(line.substr(0, equals));
     std::optional<std::string>* slot = nullptr;
     if (key == "Type") slot = &type;
     if (key == "URL") slot = &url;
     if (key == "Path") slot = &folder;
     // A repeated key is an error in the file; the first one counts, as with the group.
-    if (slot != nullptr && !*slot) *slot = Unescaped(Trim(line.substr(equals + 1)));
+    if (slot != nullptr && !*slot) *slot = Unescaped(TrimBlanks(line.substr(equals + 1)));
   }
 
   if (type != "Link" || !url) return std::nullopt;
