@@ -171,35 +171,12 @@ double Points(int pixels, int dpi) { return pixels * 72.0 / dpi; }
 
 // "vm-ps" has the generic PostScript description CUPS ships; "vm-raw" has none. Both print to
 // the listener.
-class CupsPaperFormServerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    listener_ = std::make_unique<test::ByteListener>();
-    server_ = std::make_unique<test::CupsServer>();
-    if (!server_->running()) return;
-    const std::string device = listener_->socketUri();
-    const auto check = [](const ::testing::AssertionResult& step) {
-      if (!step) setUpFailure_ += std::string(step.message()) + "\n";
-    };
-    check(server_->addPostScriptQueue("vm-ps", device));
-    check(server_->addRawQueue("vm-raw", device));
+class CupsPaperFormServerTest : public test::SharedCupsServerTest<CupsPaperFormServerTest> {
+ public:
+  static void AddQueues(test::CupsServer& server, const std::string& device, const Check& check) {
+    check(server.addPostScriptQueue("vm-ps", device));
+    check(server.addRawQueue("vm-raw", device));
   }
-
-  static void TearDownTestSuite() {
-    server_.reset();
-    listener_.reset();
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(listener_->listening());
-    ASSERT_TRUE(server_->running()) << server_->failure();
-    ASSERT_EQ(setUpFailure_, "");
-    listener_->clear();
-  }
-
-  static inline std::unique_ptr<test::ByteListener> listener_;
-  static inline std::unique_ptr<test::CupsServer> server_;
-  static inline std::string setUpFailure_;
 };
 
 TEST_F(CupsPaperFormServerTest, PostScriptQueueGivesTheA4SheetAndTheDescriptionsMargins) {

@@ -47,40 +47,17 @@ std::vector<int> NewJobs(const std::vector<int>& before, const std::vector<int>&
 
 // One server for the whole suite: "vm-raw" and "Archive" print to the listener, "vm-stopped" is
 // stopped and "vm-refusing" refuses jobs.
-class CupsSpoolerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    listener_ = std::make_unique<test::ByteListener>();
-    server_ = std::make_unique<test::CupsServer>();
-    if (!server_->running()) return;
-    const std::string device = listener_->socketUri();
-    const auto check = [](const ::testing::AssertionResult& step) {
-      if (!step) setUpFailure_ += std::string(step.message()) + "\n";
-    };
+class CupsSpoolerTest : public test::SharedCupsServerTest<CupsSpoolerTest> {
+ public:
+  static void AddQueues(test::CupsServer& server, const std::string& device, const Check& check) {
     // Added out of name order: the spooler's order is its own, not ours.
-    check(server_->addRawQueue("vm-raw", device));
-    check(server_->addRawQueue("vm-stopped", device));
-    check(server_->stopQueue("vm-stopped"));
-    check(server_->addRawQueue("vm-refusing", device));
-    check(server_->rejectJobs("vm-refusing"));
-    check(server_->addRawQueue("Archive", device));
+    check(server.addRawQueue("vm-raw", device));
+    check(server.addRawQueue("vm-stopped", device));
+    check(server.stopQueue("vm-stopped"));
+    check(server.addRawQueue("vm-refusing", device));
+    check(server.rejectJobs("vm-refusing"));
+    check(server.addRawQueue("Archive", device));
   }
-
-  static void TearDownTestSuite() {
-    server_.reset();
-    listener_.reset();
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(listener_->listening());
-    ASSERT_TRUE(server_->running()) << server_->failure();
-    ASSERT_EQ(setUpFailure_, "");
-    listener_->clear();
-  }
-
-  static inline std::unique_ptr<test::ByteListener> listener_;
-  static inline std::unique_ptr<test::CupsServer> server_;
-  static inline std::string setUpFailure_;
 };
 
 // The server lists its queues by name, whatever order they were added in.

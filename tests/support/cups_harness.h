@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -122,6 +123,42 @@ class CupsServer {
   std::string failure_;
   std::string postScriptPpd_;
   std::unique_ptr<ScopedCupsServer> client_;
+};
+
+// A test suite that shares one server and one listener between its tests. The suite names its
+// queues in a static `AddQueues(CupsServer&, const std::string& deviceUri, const Check&)`, where
+// Check records a failed step; each test then starts with the listener emptied, and fails at
+// once when the server or a queue could not be set up.
+template <typename Suite>
+class SharedCupsServerTest : public ::testing::Test {
+ protected:
+  using Check = std::function<void(const ::testing::AssertionResult&)>;
+
+  static void SetUpTestSuite() {
+    listener_ = std::make_unique<ByteListener>();
+    server_ = std::make_unique<CupsServer>();
+    if (!server_->running()) return;
+    const Check check = [](const ::testing::AssertionResult& step) {
+      if (!step) setUpFailure_ += std::string(step.message()) + "\n";
+    };
+    Suite::AddQueues(*server_, listener_->socketUri(), check);
+  }
+
+  static void TearDownTestSuite() {
+    server_.reset();
+    listener_.reset();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(listener_->listening());
+    ASSERT_TRUE(server_->running()) << server_->failure();
+    ASSERT_EQ(setUpFailure_, "");
+    listener_->clear();
+  }
+
+  static inline std::unique_ptr<ByteListener> listener_;
+  static inline std::unique_ptr<CupsServer> server_;
+  static inline std::string setUpFailure_;
 };
 
 }  // namespace vm::test
