@@ -37,12 +37,7 @@ std::string PreviewLabel(const vm::app::App& app) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vm::test::TempDir root;
-  for (const char* folder : {"user", "shared", "program"}) vm::test::MakeFolder(root.file(folder));
-  for (const char* profile : {"sRGB.icm", "RAR711A2.VER"}) {
-    vm::test::WriteWholeFile(root.file("program/") + profile,
-                             vm::test::ReadWholeFile(std::string(VELLUMARK_PROFILE_DIR) + "/" +
-                                                     profile));
-  }
+  vm::test::MakeInstallationFolders(root, VELLUMARK_PROFILE_DIR);
   vm::image::InitImageLibrary();
   const std::string picture = root.file("photo.png");
   if (!vm::bench::WritePhotoFile(picture)) {

@@ -47,23 +47,13 @@ struct Installation {
   App app{ui};
 
   Installation() {
-    test::MakeFolder(root.file("user"));
-    test::MakeFolder(root.file("shared"));
-    test::MakeFolder(root.file("program"));
+    test::MakeInstallationFolders(root, VELLUMARK_PROFILE_DIR);
     app.settings = {root.file("user"), root.file("shared"), &ui};
     app.programFolder = root.file("program");
     app.instanceName = "vellumark-test-" + root.path();
     app.spooler = &spooler;
     text::InstallDefaultTexts(app.texts);
     InstallSubsystemHooks(app);
-    InstallDefaultProfiles();
-  }
-  // The program's own colour profiles, as the build writes them beside the executable.
-  void InstallDefaultProfiles() {
-    for (const char* name : {"sRGB.icm", "RAR711A2.VER"}) {
-      test::WriteWholeFile(root.file("program/") + name,
-                      test::ReadWholeFile(std::string(VELLUMARK_PROFILE_DIR) + "/" + name));
-    }
   }
   std::string user(std::string_view section, std::string_view key) const {
     return settings::ReadUserSetting(app.settings, section, key);

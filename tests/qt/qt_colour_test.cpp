@@ -99,11 +99,7 @@ Seen ShowPhoto(const test::TempDir& root, const std::string& photo, const char* 
 TEST(QtColour, APhotoShowsOnTheSheetInWhiteAndBlackMode) {
   image::InitImageLibrary();
   test::TempDir root;
-  for (const char* folder : {"user", "shared", "program"}) test::MakeFolder(root.file(folder));
-  for (const char* name : {"sRGB.icm", "RAR711A2.VER"}) {
-    test::WriteWholeFile(root.file("program/") + name,
-                         test::ReadWholeFile(std::string(VELLUMARK_PROFILE_DIR) + "/" + name));
-  }
+  test::MakeInstallationFolders(root, VELLUMARK_PROFILE_DIR);
   const std::string photo = root.file("Meadow.png");
   test::WriteWholeFile(photo, test::PngBytes(kPhotoWidth, kPhotoHeight, Landscape(),
                                              test::PngDensity{kPixelsPerMetre, kPixelsPerMetre}));

@@ -96,11 +96,7 @@ void TypeAndEnter(QtWindow* window, int box, const char* text) {
 TEST(QtLayout, CopiesTilingAndPlacementAreDrawnOnTheSheet) {
   image::InitImageLibrary();
   test::TempDir root;
-  for (const char* folder : {"user", "shared", "program"}) test::MakeFolder(root.file(folder));
-  for (const char* name : {"sRGB.icm", "RAR711A2.VER"}) {
-    test::WriteWholeFile(root.file("program/") + name,
-                         test::ReadWholeFile(std::string(VELLUMARK_PROFILE_DIR) + "/" + name));
-  }
+  test::MakeInstallationFolders(root, VELLUMARK_PROFILE_DIR);
   const std::string design = root.file("Badge.png");
   test::WriteWholeFile(design, test::PngBytes(kDesignSide, kDesignSide, Badge(),
                                               test::PngDensity{kPixelsPerMetre, kPixelsPerMetre}));
@@ -160,7 +156,7 @@ TEST(QtLayout, CopiesTilingAndPlacementAreDrawnOnTheSheet) {
 // The two page dialogs over the main window, as the user opens them from the menus.
 TEST(QtLayout, ThePageDialogsShowTheirFields) {
   test::TempDir root;
-  for (const char* folder : {"user", "shared", "program"}) test::MakeFolder(root.file(folder));
+  test::MakeInstallationFolders(root);
   QtUi ui;
   app::App app(ui);
   app.settings = {root.file("user"), root.file("shared"), &ui};

@@ -41,4 +41,12 @@ bool FileExists(const std::string& path) {
 
 void MakeFolder(const std::string& path) { std::filesystem::create_directories(path); }
 
+void MakeInstallationFolders(const TempDir& root, const std::string& profileFolder) {
+  for (const char* folder : {"user", "shared", "program"}) MakeFolder(root.file(folder));
+  if (profileFolder.empty()) return;
+  for (const char* name : {"sRGB.icm", "RAR711A2.VER"}) {
+    WriteWholeFile(root.file("program/") + name, ReadWholeFile(profileFolder + "/" + name));
+  }
+}
+
 }  // namespace vm::test

@@ -25,4 +25,9 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 void MakeFolder(const std::string& path);
 
+// The folders of a program installation under root: "user", "shared" and "program", with the
+// program's own colour profiles copied into "program" from profileFolder (where the build
+// writes them) when one is given.
+void MakeInstallationFolders(const TempDir& root, const std::string& profileFolder = "");
+
 }  // namespace vm::test
