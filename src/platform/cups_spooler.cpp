@@ -42,9 +42,9 @@ std::string ServerName() {
   return server.starts_with('/') ? server : server + ":" + std::to_string(ippPort());
 }
 
-// Whether the server has a queue of this name. Asked first because libcups, not finding a
-// named destination, goes on to browse the network for it for up to a second.
-bool QueueExists(http_t* http, const std::string& queue) {
+// A Get-Printer-Attributes request for the queue, from this user; the caller adds the
+// attributes it wants.
+ipp_t* PrinterAttributesRequest(const std::string& queue) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                    "/printers/%s", queue.c_str());
@@ -52,6 +52,13 @@ bool QueueExists(http_t* http, const std::string& queue) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
+  return request;
+}
+
+// Whether the server has a queue of this name. Asked first because libcups, not finding a
+// named destination, goes on to browse the network for it for up to a second.
+bool QueueExists(http_t* http, const std::string& queue) {
+  ipp_t* request = PrinterAttributesRequest(queue);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "printer-name");
   ipp_t* response = cupsDoRequest(http, request, "/");  // frees the request
@@ -227,13 +234,7 @@ class CupsSpooler final : public Spooler {
   }
 
   SpoolResult checkQueueAcceptsJobs() {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", queue_.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
+    ipp_t* request = PrinterAttributesRequest(queue_);
     static const char* const kWanted[] = {"printer-state", "printer-state-message",
                                           "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
