@@ -9,14 +9,12 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
-#include "app/subsystem_hooks.h"
 #include "image/image_library.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "qt/qt_test_helpers.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
-#include "text/ui_text_table.h"
 
 namespace vm::ui {
 namespace {
@@ -69,10 +67,7 @@ Seen ShowPhoto(const test::TempDir& root, const std::string& photo, const char* 
                bool blackMode) {
   QtUi ui;
   app::App app(ui);
-  app.settings = {root.file("user"), root.file("shared"), &ui};
-  app.programFolder = root.file("program");
-  text::InstallDefaultTexts(app.texts);
-  app::InstallSubsystemHooks(app);
+  qt_test::UseInstallation(app, root);
   settings::WriteSharedSetting(app.settings, "ACTIVE", "Colour Set", blackMode ? "on" : "off");
 
   Seen seen;

@@ -15,14 +15,12 @@
 #include "app/margins_dialog.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
-#include "app/subsystem_hooks.h"
 #include "image/image_library.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "qt/qt_test_helpers.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
-#include "text/ui_text_table.h"
 
 namespace vm::ui {
 namespace {
@@ -103,10 +101,7 @@ TEST(QtLayout, CopiesTilingAndPlacementAreDrawnOnTheSheet) {
 
   QtUi ui;
   app::App app(ui);
-  app.settings = {root.file("user"), root.file("shared"), &ui};
-  app.programFolder = root.file("program");
-  text::InstallDefaultTexts(app.texts);
-  app::InstallSubsystemHooks(app);
+  qt_test::UseInstallation(app, root);
 
   Later([&] {
     QtWindow* window = TopWindow();
@@ -159,11 +154,7 @@ TEST(QtLayout, ThePageDialogsShowTheirFields) {
   test::MakeInstallationFolders(root);
   QtUi ui;
   app::App app(ui);
-  app.settings = {root.file("user"), root.file("shared"), &ui};
-  app.programFolder = root.file("program");
-  text::InstallDefaultTexts(app.texts);
-  text::ConvertLineBreaks(app.texts);  // as the start-up does
-  app::InstallSubsystemHooks(app);
+  qt_test::UseInstallation(app, root);
   std::string area, widthHint;
   Later([&] {
     QtWindow* main = TopWindow();

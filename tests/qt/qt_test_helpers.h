@@ -16,9 +16,23 @@
 #include <string>
 #include <tuple>
 
+#include "app/app.h"
+#include "app/subsystem_hooks.h"
 #include "platform/qt/qt_window.h"
+#include "support/test_support.h"
+#include "text/ui_text_table.h"
 
 namespace vm::ui::qt_test {
+
+// The application in a test installation (test::MakeInstallationFolders): its folders, the
+// built-in texts as the start-up leaves them, and every subsystem's hooks.
+inline void UseInstallation(app::App& app, const test::TempDir& root) {
+  app.settings = {root.file("user"), root.file("shared"), &app.ui};
+  app.programFolder = root.file("program");
+  text::InstallDefaultTexts(app.texts);
+  text::ConvertLineBreaks(app.texts);
+  app::InstallSubsystemHooks(app);
+}
 
 // Runs `step` on the event loop once the window is showing.
 inline void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
