@@ -157,46 +157,45 @@ std::uint8_t WhiteForInkSum(const PlaneOptions& options, int inkSum) {
                      std::min(static_cast<long double>(kMostAddedWhite), threshold - inkSum));
 }
 
-PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
-                           const RowProgress& progress) {
-  PlaneImage planes;
-  const std::size_t gridBytes = static_cast<std::size_t>(grid.width) *
-                                static_cast<std::size_t>(grid.height) * kInkPixelBytes;
-  if (grid.width <= 0 || grid.height <= 0 || grid.pixels.size() < gridBytes) return planes;
+PlaneSize PlaneSizeOf(const InkGrid& grid, const PlaneOptions& options) {
+  const std::size_t gridBytes = static_cast<std::size_t>(std::max(grid.width, 0)) *
+                                static_cast<std::size_t>(std::max(grid.height, 0)) *
+                                kInkPixelBytes;
+  if (grid.width <= 0 || grid.height <= 0 || grid.pixels.size() < gridBytes) return {};
+  return options.rotate ? PlaneSize{grid.height, grid.width} : PlaneSize{grid.width, grid.height};
+}
 
-  const int outWidth = options.rotate ? grid.height : grid.width;
-  const int outHeight = options.rotate ? grid.width : grid.height;
-  const std::size_t rowBytes = static_cast<std::size_t>(outWidth) * kPlaneRuns;
-  try {
-    planes.bytes.assign(rowBytes * static_cast<std::size_t>(outHeight), 0);
-  } catch (const std::bad_alloc&) {
-    return planes;  // no planes: the caller reports that nothing could be printed
+void ConvertPlaneRows(InkGrid& grid, const PlaneOptions& options, int firstRow, int rowCount,
+                      std::uint8_t* rows, const RowProgress& progress) {
+  const PlaneSize size = PlaneSizeOf(grid, options);
+  if (size.width <= 0 || firstRow < 0 || rowCount <= 0 || firstRow + rowCount > size.height) {
+    return;
   }
-  planes.width = outWidth;
-  planes.height = outHeight;
+  const int outWidth = size.width;
+  const std::size_t rowBytes = static_cast<std::size_t>(outWidth) * kPlaneRuns;
 
   const Tables tables = MakeTables(options);
   const RowConverter convertRow = ConverterFor(options);
   const std::size_t gridRowBytes = static_cast<std::size_t>(grid.width) * kInkPixelBytes;
   auto runsOf = [&](int row, int column) {
-    Byte* out = planes.bytes.data() + rowBytes * static_cast<std::size_t>(row) +
+    Byte* out = rows + rowBytes * static_cast<std::size_t>(row - firstRow) +
                 static_cast<std::size_t>(column);
     const std::size_t run = static_cast<std::size_t>(outWidth);
     return RowPlanes{out, out + run, out + 2 * run, out + 3 * run};
   };
-  // Output rows [firstRow, lastRow). Turned, output row r is grid column r read from the top
-  // grid row down; neighbouring output rows go together over a stretch of grid rows, so each
-  // grid row read from memory serves them all.
-  auto convertRows = [&](int firstRow, int lastRow) {
+  // Output rows [from, to). Turned, output row r is grid column r read from the top grid row
+  // down; neighbouring output rows go together over a stretch of grid rows, so each grid row
+  // read from memory serves them all.
+  auto convertRows = [&](int from, int to) {
     if (!options.rotate) {
-      for (int row = firstRow; row < lastRow; ++row) {
+      for (int row = from; row < to; ++row) {
         Byte* first = grid.pixels.data() + gridRowBytes * static_cast<std::size_t>(row);
         convertRow(first, kInkPixelBytes, outWidth, runsOf(row, 0), options, tables);
       }
       return;
     }
-    for (int together = firstRow; together < lastRow; together += kRowsTogether) {
-      const int end = std::min(lastRow, together + kRowsTogether);
+    for (int together = from; together < to; together += kRowsTogether) {
+      const int end = std::min(to, together + kRowsTogether);
       for (int column = 0; column < outWidth; column += kColumnsTogether) {
         const int count = std::min(kColumnsTogether, outWidth - column);
         for (int row = together; row < end; ++row) {
@@ -214,14 +213,14 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
   // Turned, a thread's block spans many grid columns, so two threads seldom write the alpha of
   // neighbouring pixels in one cache line.
   const int blockRows = options.rotate ? kTurnedBlockRows : kBlockRows;
-  const int blocks = (outHeight + blockRows - 1) / blockRows;
+  const int blocks = (rowCount + blockRows - 1) / blockRows;
   std::atomic<int> nextBlock{0}, rowsDone{0};
   auto work = [&](const std::function<void()>& afterBlock) {
     for (int block = nextBlock++; block < blocks; block = nextBlock++) {
-      const int firstRow = block * blockRows;
-      const int lastRow = std::min(outHeight, firstRow + blockRows);
-      convertRows(firstRow, lastRow);
-      rowsDone += lastRow - firstRow;
+      const int from = firstRow + block * blockRows;
+      const int to = std::min(firstRow + rowCount, from + blockRows);
+      convertRows(from, to);
+      rowsDone += to - from;
       if (afterBlock) afterBlock();
     }
   };
@@ -230,7 +229,7 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
     if (!progress) return;
     for (const int done = rowsDone.load(); reported < done;) progress(++reported);
   };
-  const std::uint64_t pixels = static_cast<std::uint64_t>(outWidth) * outHeight;
+  const std::uint64_t pixels = static_cast<std::uint64_t>(outWidth) * rowCount;
   const int threads = pixels < kFewestPixelsToShare ? 1 : ThreadCount(options.threads);
   std::vector<std::thread> helpers;
   for (int i = 1; i < std::min(threads, blocks); ++i) {
@@ -243,6 +242,23 @@ PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
   work(report);
   for (std::thread& helper : helpers) helper.join();
   report();
+}
+
+PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
+                           const RowProgress& progress) {
+  PlaneImage planes;
+  const PlaneSize size = PlaneSizeOf(grid, options);
+  if (size.width <= 0) return planes;
+  try {
+    planes.bytes.assign(static_cast<std::size_t>(size.width) * kPlaneRuns *
+                            static_cast<std::size_t>(size.height),
+                        0);
+  } catch (const std::bad_alloc&) {
+    return planes;  // no planes: the caller reports that nothing could be printed
+  }
+  planes.width = size.width;
+  planes.height = size.height;
+  ConvertPlaneRows(grid, options, 0, size.height, planes.bytes.data(), progress);
   return planes;
 }
 

@@ -42,4 +42,17 @@ std::uint8_t WhiteForInkSum(const PlaneOptions& options, int inkSum);
 PlaneImage ConvertToPlanes(InkGrid& grid, const PlaneOptions& options,
                            const RowProgress& progress = {});
 
+// The planes' size for the grid under the options, pixels; 0 x 0 for an unusable grid.
+struct PlaneSize {
+  int width = 0, height = 0;
+};
+PlaneSize PlaneSizeOf(const InkGrid& grid, const PlaneOptions& options);
+
+// The same conversion for output rows [firstRow, firstRow + rowCount) only, into `rows`: rowCount
+// rows laid out as in PlaneImage, all zero on entry. A band at a time, the planes can go to a
+// file without the whole image in memory; the bytes are those ConvertToPlanes gives. Progress
+// counts the band's rows.
+void ConvertPlaneRows(InkGrid& grid, const PlaneOptions& options, int firstRow, int rowCount,
+                      std::uint8_t* rows, const RowProgress& progress = {});
+
 }  // namespace vm::colour

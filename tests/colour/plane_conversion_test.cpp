@@ -245,6 +245,41 @@ TEST(ConvertToPlanes, AnyNumberOfThreadsGivesTheSameBytesAndEveryRowOnce) {
   }
 }
 
+TEST(ConvertPlaneRows, BandsOfAnySizeGiveTheWholeConversionsBytes) {
+  const int width = 700, height = 403;
+  std::vector<Pixel> pixels;
+  for (int i = 0; i < width * height; ++i) {
+    pixels.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
+                      static_cast<std::uint8_t>(i * 3), 0, static_cast<std::uint8_t>(170 + i % 20)});
+  }
+  for (bool rotate : {false, true}) {
+    PlaneOptions options = WhiteMode();
+    options.rotate = rotate;
+    InkGrid whole = GridOf(width, height, pixels);
+    const PlaneImage expected = ConvertToPlanes(whole, options);
+    for (int band : {1, 37, 256, 1000}) {
+      InkGrid banded = GridOf(width, height, pixels);
+      const PlaneSize size = PlaneSizeOf(banded, options);
+      ASSERT_EQ(size.width, expected.width);
+      ASSERT_EQ(size.height, expected.height);
+      const std::size_t rowBytes = static_cast<std::size_t>(size.width) * kPlaneRuns;
+      std::vector<std::uint8_t> got;
+      for (int first = 0; first < size.height; first += band) {
+        const int rows = std::min(band, size.height - first);
+        std::vector<std::uint8_t> part(rowBytes * static_cast<std::size_t>(rows), 0);
+        ConvertPlaneRows(banded, options, first, rows, part.data());
+        got.insert(got.end(), part.begin(), part.end());
+      }
+      EXPECT_EQ(got, expected.bytes) << "bands of " << band << ", rotate " << rotate;
+    }
+  }
+  // Rows outside the planes are not converted.
+  InkGrid grid = GridOf(2, 2, std::vector<Pixel>(4, Pixel{10, 20, 30, 0, 255}));
+  std::vector<std::uint8_t> untouched(2 * kPlaneRuns * 2, 0);
+  ConvertPlaneRows(grid, WhiteMode(), 1, 2, untouched.data());
+  EXPECT_EQ(untouched, std::vector<std::uint8_t>(untouched.size(), 0));
+}
+
 TEST(ConvertToPlanes, ProgressOncePerRowAndOddShapes) {
   InkGrid tall = GridOf(1, 20000, std::vector<Pixel>(20000, Pixel{10, 20, 30, 0, 255}));
   int lastRow = 0, calls = 0;
