@@ -46,14 +46,14 @@ void DeleteTemporaryCopies(const std::string& folder) {
   ::closedir(dir);
 }
 
-void PrepareStart(App& app) {
+void PrepareStart(App& app, const StartOptions& options) {
   const std::string language = settings::ReadSharedSetting(app.settings, settings::section::kActive,
                                                              settings::key::kLanguage);
   const text::LanguageContext context{app.programFolder, &app.settings,
                                       layout::ConfiguredPrinterModel(app.settings).name};
   text::LoadLanguageFile(app.texts, context, language);
 
-  DeleteTemporaryCopies(app.settings.sharedFolder);
+  if (options.removeLeftoverCopies) DeleteTemporaryCopies(app.settings.sharedFolder);
 
   // A bottom margin of 24.xx points came from an old release: back to the standard one.
   layout::ApplyBottomMarginRule(app.settings, false);

@@ -89,12 +89,13 @@ std::string TooLargeMessage(int width, int height, std::uint64_t needed) {
 
 }  // namespace
 
-std::string TemporaryCopyPath(const std::string& sharedFolder, const std::string& path) {
+std::string TemporaryCopyPath(const std::string& sharedFolder, const std::string& path,
+                              const std::string& tag) {
   const std::size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.find_last_of('.');
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-  return sharedFolder + "/Vtemp" + extension;
+  return sharedFolder + "/Vtemp" + (tag.empty() ? "" : "." + tag) + extension;
 }
 
 std::string WithoutQuotes(const std::string& path) {
@@ -116,7 +117,7 @@ std::uint64_t PictureBytes(std::int64_t width, std::int64_t height, std::uint64_
 }
 
 bool DecodePicture(const DecodeOptions& options, const std::string& path, SourceImage& picture) {
-  const std::string temporary = TemporaryCopyPath(options.sharedFolder, path);
+  const std::string temporary = TemporaryCopyPath(options.sharedFolder, path, options.copyTag);
   CopyToTemporary(path, temporary);
 
   ilEnable(IL_ORIGIN_SET);
@@ -180,12 +181,17 @@ bool DecodePicture(const DecodeOptions& options, const std::string& path, Source
     return false;
   }
   Progress(options, 25);
+  // The pixels are ours now; the library's copy would only hold memory the colour steps need.
+  ilDeleteImages(1, &name);
+  if (options.libraryImage != nullptr) *options.libraryImage = 0;
 
   next.width = width;
   next.height = height;
   ReadResolutionForPath(path, next.xResolution, next.yResolution);
   KeepResolutionUsable(next.xResolution);
   KeepResolutionUsable(next.yResolution);
+  next.fileXResolution = next.xResolution;
+  next.fileYResolution = next.yResolution;
   next.fileKind = FileKindOf(path);
   next.printWidth = 72.0f * static_cast<float>(width) / next.xResolution;
   next.printHeight = 72.0f * static_cast<float>(height) / next.yResolution;

@@ -16,18 +16,23 @@ inline constexpr std::uint64_t kLoadedBytesPerPixel = 5 + 5 + 4;
 
 struct DecodeOptions {
   std::string sharedFolder;  // the temporary copy is made here
+  // Set by a process that may run beside others (the command line), so each copies to its own
+  // name; empty for the one desktop instance.
+  std::string copyTag;
   bool flip = false;         // rows bottom to top
   MessageTarget messages;
   std::function<void(int percent)> progress;  // the progress bar, 0..100
   // Largest total the picture's buffers may take; 0 means the machine's physical memory.
   std::uint64_t memoryLimitBytes = 0;
-  // The library's image name of the previous load; released here and replaced by the new one.
+  // The library's image name of a load that stopped half-way; released by the next load. A
+  // load that succeeds releases its own as soon as the pixels are copied.
   unsigned* libraryImage = nullptr;
 };
 
 // "Vtemp" and the extension of `path` (from the last "." of the file name, dot included) in
-// `sharedFolder`.
-std::string TemporaryCopyPath(const std::string& sharedFolder, const std::string& path);
+// `sharedFolder`; with a tag, "Vtemp.TAG" and the extension.
+std::string TemporaryCopyPath(const std::string& sharedFolder, const std::string& path,
+                              const std::string& tag = "");
 
 // `path` without its leading and trailing double quotes.
 std::string WithoutQuotes(const std::string& path);

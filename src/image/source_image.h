@@ -15,7 +15,8 @@ struct SourceImage {
   // alpha row after row (top row first, or bottom row first when "Flip" was ticked); the rest 0.
   std::vector<std::uint8_t> inkImage;
   int width = 0, height = 0;  // pixels
-  float xResolution = 300, yResolution = 300;  // dots per inch
+  float xResolution = 300, yResolution = 300;  // dots per inch, after any fit to the page
+  float fileXResolution = 300, fileYResolution = 300;  // as the file states them, or the default
   int fileKind = 0;  // 1 lossless formats, 2 JPEG, 0 anything else
   float printWidth = 0, printHeight = 0;  // natural print size, points
   std::string path;  // the file loaded, without surrounding quotes

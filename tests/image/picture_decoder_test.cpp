@@ -9,6 +9,7 @@
 
 #include "image/image_library.h"
 #include "image/library_errors.h"
+#include "image/png_file.h"
 #include "platform/headless_ui.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
@@ -122,7 +123,6 @@ TEST_F(PictureDecoder, LoadsRowsTopFirstAndBottomFirstWhenFlipped) {
   EXPECT_EQ(picture.path, path);
   EXPECT_EQ(progress, (std::vector<int>{5, 25}));
   EXPECT_FALSE(TemporaryCopiesLeft());
-  EXPECT_NE(libraryImage, 0u);
 
   options.flip = true;
   ASSERT_TRUE(DecodePicture(options, path, picture));
@@ -130,16 +130,28 @@ TEST_F(PictureDecoder, LoadsRowsTopFirstAndBottomFirstWhenFlipped) {
   EXPECT_EQ(picture.inkImage[3 * 4 + 1], 0);
 }
 
-TEST_F(PictureDecoder, EachLoadReleasesTheLibraryImageOfThePreviousOne) {
+TEST_F(PictureDecoder, TheLibraryKeepsNoCopyOfALoadedPicture) {
   const std::string path = WriteCounted("a.png");
   SourceImage picture;
   ASSERT_TRUE(DecodePicture(options, path, picture));
-  const unsigned first = libraryImage;
-  ASSERT_TRUE(DecodePicture(options, path, picture));
-  ASSERT_TRUE(DecodePicture(options, path, picture));
+  EXPECT_EQ(libraryImage, 0u);
   // The library hands a released name out again; names that were kept would keep growing.
-  EXPECT_EQ(libraryImage, first);
-  EXPECT_TRUE(ilIsImage(libraryImage));
+  ILuint probe = 0;
+  ilGenImages(1, &probe);
+  ilDeleteImages(1, &probe);
+  for (int load = 0; load < 3; ++load) ASSERT_TRUE(DecodePicture(options, path, picture));
+  ILuint again = 0;
+  ilGenImages(1, &again);
+  ilDeleteImages(1, &again);
+  EXPECT_EQ(again, probe);
+
+  // A load that stops half-way leaves its name for the next load to release.
+  test::WriteWholeFile(root.file("bad.png"), "not a picture");
+  EXPECT_FALSE(DecodePicture(options, root.file("bad.png"), picture));
+  const unsigned left = libraryImage;
+  EXPECT_NE(left, 0u);
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  EXPECT_FALSE(ilIsImage(left));
 }
 
 // Every bad file gives its message and leaves the picture loaded before untouched.
@@ -237,9 +249,41 @@ TEST(PicturePaths, QuotesTemporaryNamesAndSizes) {
   EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/photo.JPG"), "/s/Vtemp.JPG");
   EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/noextension"), "/s/Vtemp");
   EXPECT_EQ(TemporaryCopyPath("/s", "/x/archive.tar.gz"), "/s/Vtemp.gz");
+  // Processes that run side by side copy to names of their own, still left-overs by the prefix.
+  EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/photo.png", "4711"), "/s/Vtemp.4711.png");
   EXPECT_EQ(PictureBytes(100000, 100000, 14), 140000000000ull);
   EXPECT_EQ(PictureBytes(0, 5, 14), 0u);
   EXPECT_EQ(PictureBytes(INT64_MAX, INT64_MAX, 14), 0u);  // overflow is no size at all
+}
+
+// Our own PNG files read back through the loader, whose row order the tests above pin down:
+// rows from the top, red, green and blue where we put them.
+TEST_F(PictureDecoder, WrittenPngFilesReadBackPixelForPixel) {
+  std::vector<std::uint8_t> rgb;
+  for (std::uint8_t y = 0; y < 2; ++y) {
+    for (std::uint8_t x = 0; x < 3; ++x) rgb.insert(rgb.end(), {x, static_cast<std::uint8_t>(10 + y), 99});
+  }
+  const std::string path = root.file("written.png");
+  test::WriteWholeFile(path, "an older file of that name");
+  ASSERT_TRUE(WritePngFile(path, 3, 2, rgb));
+  SourceImage picture;
+  ASSERT_TRUE(DecodePicture(options, path, picture)) << ::testing::PrintToString(Messages());
+  ASSERT_EQ(picture.width, 3);
+  ASSERT_EQ(picture.height, 2);
+  for (int i = 0; i < 6; ++i) {
+    const std::uint8_t* pixel = picture.inkImage.data() + 4 * i;
+    EXPECT_EQ(pixel[0], i % 3) << i;
+    EXPECT_EQ(pixel[1], 10 + i / 3) << i;
+    EXPECT_EQ(pixel[2], 99) << i;
+    EXPECT_EQ(pixel[3], 255) << i;
+  }
+
+  // Too few bytes, or a folder that is not there: no file, and no library error left to
+  // show up at the next load.
+  EXPECT_FALSE(WritePngFile(root.file("short.png"), 3, 2, std::vector<std::uint8_t>(17)));
+  EXPECT_FALSE(WritePngFile(root.file("no-such-folder/a.png"), 3, 2, rgb));
+  EXPECT_FALSE(test::FileExists(root.file("short.png")));
+  EXPECT_EQ(CheckLibraryError(options.messages), 0);
 }
 
 }  // namespace
