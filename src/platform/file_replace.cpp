@@ -16,14 +16,14 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+}  // namespace
+
 mode_t NewFileMode() {
-  // Only way to learn the umask is to set it; the settings are written from the one UI thread.
+  // Only way to learn the umask is to set it; files are written from the one UI thread.
   mode_t mask = umask(022);
   umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
 }
-
-}  // namespace
 
 int ReplaceFileContents(const std::string& path, std::string_view content, const struct stat* old) {
   std::string folder = FolderOf(path);

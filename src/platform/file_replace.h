@@ -16,6 +16,9 @@ namespace vm::platform {
 int ReplaceFileContents(const std::string& path, std::string_view content,
                         const struct stat* old = nullptr);
 
+// The mode a new file gets: 0666 less the process's umask.
+mode_t NewFileMode();
+
 // Writes all of `bytes`, going on after interrupted and partial writes. False with errno set
 // when a write fails.
 bool WriteAll(int fd, std::string_view bytes);
