@@ -1,0 +1,43 @@
+// vellumark-print: the picture pipeline of the Vellumark window, from the command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/subsystem_hooks.h"
+#include "cli/console_ui.h"
+#include "cli/print_options.h"
+#include "cli/print_run.h"
+#include "platform/folders.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const vm::cli::ParseResult parsed = vm::cli::ParseCommandLine(arguments);
+  switch (parsed.action) {
+    case vm::cli::ParseAction::Help:
+      std::fputs(vm::cli::HelpText().c_str(), stdout);
+      return vm::cli::kExitSuccess;
+    case vm::cli::ParseAction::Version:
+      std::printf("vellumark-print %s\n", VELLUMARK_VERSION);
+      return vm::cli::kExitSuccess;
+    case vm::cli::ParseAction::UsageError:
+      std::fprintf(stderr, "vellumark-print: %s (see --help)\n", parsed.error.c_str());
+      return vm::cli::kExitUsage;
+    case vm::cli::ParseAction::Run:
+      break;
+  }
+  const vm::cli::PrintRequest& request = parsed.request;
+  vm::cli::ProgressLine progress(stderr, !request.quiet && ::isatty(STDERR_FILENO) == 1);
+  vm::cli::ConsoleUi ui(progress, request.quiet);
+
+  const vm::platform::DataFolders folders = vm::platform::GetDataFolders();
+  vm::app::App app(ui);
+  app.settings = {folders.user, folders.shared, &ui};
+  app.programFolder = vm::platform::ProgramFolder();
+  vm::app::InstallSubsystemHooks(app);
+  const int status = vm::cli::RunPrintRequest(app, ui, request);
+  progress.clear();
+  return status;
+}

@@ -1,0 +1,92 @@
+#include "cli/print_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/picture_outputs.h"
+#include "cli/print_run.h"
+#include "support/test_support.h"
+
+namespace vm::cli {
+namespace {
+
+ParseResult Parse(const std::vector<std::string>& arguments) { return ParseCommandLine(arguments); }
+
+TEST(PrintOptions, ValuesComeSeparateOrAfterAnEqualsSign) {
+  const ParseResult result =
+      Parse({"--paper", "A5 SEF", "--media=Transfer F", "--copies", "3", "--x-copies=2",
+             "--placement", "top-right", "--white-density", "0", "--brightness=100", "-q",
+             "--no-mirror", "--rotate", "--mode", "black", "--planes", "out", "a.png",
+             "--preview", "sheet.png", "b.png"});
+  ASSERT_EQ(result.action, ParseAction::Run) << result.error;
+  const PrintRequest& r = result.request;
+  EXPECT_EQ(r.pictures, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(r.paper, "A5 SEF");
+  EXPECT_EQ(r.media, "Transfer F");
+  EXPECT_EQ(r.copies, 3);
+  EXPECT_EQ(r.copiesAcross, 2);
+  EXPECT_EQ(r.copiesDown, kUnsetNumber);
+  EXPECT_EQ(r.placement, Placement::TopRight);
+  EXPECT_EQ(r.whiteDensity, 0);
+  EXPECT_EQ(r.brightness, 100);
+  EXPECT_EQ(r.addWhite, kUnsetNumber);
+  EXPECT_TRUE(r.quiet);
+  EXPECT_EQ(r.mirror, Switch::Off);
+  EXPECT_EQ(r.rotate, Switch::On);
+  EXPECT_EQ(r.flip, Switch::Unset) << "a switch not named keeps the window's state";
+  EXPECT_EQ(r.mode, ColourMode::Black);
+  EXPECT_EQ(r.planesFolder, "out");
+  EXPECT_EQ(r.previewPath, "sheet.png");
+}
+
+TEST(PrintOptions, DoubleDashEndsTheOptionsAndALoneDashIsAName) {
+  const ParseResult result = Parse({"--info", "--", "--planes", "-", "-q"});
+  ASSERT_EQ(result.action, ParseAction::Run) << result.error;
+  EXPECT_TRUE(result.request.info);
+  EXPECT_EQ(result.request.pictures, (std::vector<std::string>{"--planes", "-", "-q"}));
+  EXPECT_FALSE(result.request.quiet);
+}
+
+TEST(PrintOptions, HelpAndVersionWinOverEverythingBeforeThem) {
+  EXPECT_EQ(Parse({"--copies", "5", "--help"}).action, ParseAction::Help);
+  EXPECT_EQ(Parse({"-h"}).action, ParseAction::Help);
+  EXPECT_EQ(Parse({"a.png", "-V"}).action, ParseAction::Version);
+  // A fault before them is still a fault.
+  EXPECT_EQ(Parse({"--copies", "0", "--help"}).action, ParseAction::UsageError);
+}
+
+TEST(PrintOptions, EveryOptionIsInTheHelpAndTheManualPage) {
+  const std::string help = HelpText();
+  std::string manual = test::ReadWholeFile(VELLUMARK_MANUAL_PAGE);
+  ASSERT_FALSE(manual.empty());
+  std::erase(manual, '\\');  // roff writes a dash as "\-"
+  for (const OptionHelp& option : OptionHelpTable()) {
+    const std::string name = "--" + std::string(option.name);
+    EXPECT_NE(help.find(name + " "), std::string::npos) << name;
+    EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
+  }
+}
+
+TEST(PrintOutputs, OutputsAreNamedAfterThePictureWithoutItsExtension) {
+  struct Case {
+    const char* path;
+    const char* stem;
+  } cases[] = {{"photo.png", "photo"},           {"/a/b/photo.final.tif", "photo.final"},
+               {"dir.v2/noextension", "noextension"}, {".hidden", ".hidden"},
+               {"more/shirt.JPG", "shirt"}};
+  for (const Case& c : cases) EXPECT_EQ(OutputStem(c.path), c.stem) << c.path;
+}
+
+TEST(PrintOutputs, JsonStringsEscapeWhatJsonCannotHoldAsIs) {
+  EXPECT_EQ(JsonString("plain.png"), "\"plain.png\"");
+  EXPECT_EQ(JsonString("say \"hi\"\\now"), "\"say \\\"hi\\\"\\\\now\"");
+  EXPECT_EQ(JsonString("tab\there\n"), "\"tab\\u0009here\\u000a\"");
+  EXPECT_EQ(JsonString("Grüße.png"), "\"Grüße.png\"");
+  // A file name that is not UTF-8 still gives valid JSON.
+  EXPECT_EQ(JsonString("bad\xff.png"), "\"bad\\ufffd.png\"");
+}
+
+}  // namespace
+}  // namespace vm::cli

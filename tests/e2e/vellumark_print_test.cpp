@@ -1,0 +1,491 @@
+// Runs vellumark-print as a user's script would, on small pictures the tests write themselves,
+// and checks what it prints, what it writes and how it ends.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/profile_file.h"
+#include "support/picture_files.h"
+#include "support/test_support.h"
+
+namespace {
+
+using vm::test::FileExists;
+using vm::test::ReadWholeFile;
+using vm::test::WriteWholeFile;
+
+const std::string kProgram = std::string(VELLUMARK_BIN_DIR) + "/vellumark-print";
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// An installation of its own: the data folders, and a folder for the pictures and outputs.
+struct PrintRun {
+  vm::test::TempDir root;
+  std::string user = root.file("user");
+  std::string shared = root.file("shared");
+  std::string work = root.file("work");
+
+  PrintRun() {
+    vm::test::MakeFolder(shared);
+    vm::test::MakeFolder(work);
+  }
+
+  std::string at(const std::string& name) const { return work + "/" + name; }
+
+  void SetEnvironment() const {
+    setenv("VELLUMARK_USER_DIR", user.c_str(), 1);
+    setenv("VELLUMARK_SHARED_DIR", shared.c_str(), 1);
+  }
+
+  // Runs the program in the work folder with standard output and error caught in files.
+  Outcome operator()(const std::vector<std::string>& arguments) const {
+    const std::string outFile = root.file("stdout"), errFile = root.file("stderr");
+    std::vector<std::string> words{kProgram};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      SetEnvironment();
+      if (chdir(work.c_str()) != 0) _exit(126);
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(kProgram.c_str(), argv.data());
+      _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = ReadWholeFile(outFile);
+    outcome.err = ReadWholeFile(errFile);
+    return outcome;
+  }
+};
+
+std::string Png(int width, int height, const std::vector<std::uint8_t>& rgba,
+                double dotsPerInch = 0) {
+  if (dotsPerInch <= 0) return vm::test::PngBytes(width, height, rgba);
+  const auto perMetre = static_cast<std::uint32_t>(dotsPerInch / 0.0254 + 0.5);
+  return vm::test::PngBytes(width, height, rgba, vm::test::PngDensity{perMetre, perMetre, 1});
+}
+
+// The number after "key": in the JSON text; a dotted key looks inside the named object.
+double JsonNumber(const std::string& json, const std::string& dottedKey) {
+  std::size_t at = 0;
+  std::string key = dottedKey;
+  for (std::size_t dot; (dot = key.find('.')) != std::string::npos; key = key.substr(dot + 1)) {
+    at = json.find("\"" + key.substr(0, dot) + "\": {", at);
+    if (at == std::string::npos) return -1e9;
+  }
+  at = json.find("\"" + key + "\": ", at);
+  if (at == std::string::npos) return -1e9;
+  return std::strtod(json.c_str() + at + key.size() + 4, nullptr);
+}
+
+struct Pgm {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// An 8-bit binary PGM as the program writes it: "P5\nW H\n255\n" and the rows.
+Pgm ReadPgm(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  Pgm pgm;
+  int maximum = 0, consumed = 0;
+  if (std::sscanf(bytes.c_str(), "P5\n%d %d\n%d\n%n", &pgm.width, &pgm.height, &maximum,
+                  &consumed) != 3 ||
+      maximum != 255) {
+    return {};
+  }
+  pgm.pixels.assign(bytes.begin() + consumed, bytes.end());
+  if (pgm.pixels.size() != static_cast<std::size_t>(pgm.width) * pgm.height) return {};
+  return pgm;
+}
+
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&](std::size_t at) {
+    return static_cast<int>(static_cast<unsigned char>(bytes[at]) << 24 |
+                            static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                            static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                            static_cast<unsigned char>(bytes[at + 3]));
+  };
+  return {word(16), word(20)};
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A 3000 x 2000 picture at 300 dpi prints 10 x 6.67 inches: too wide for A4 upright, so the
+// loader turns it; turned it fits, so nothing is scaled.
+TEST(VellumarkPrint, InfoOfALandscapePictureOnA4) {
+  PrintRun run;
+  WriteWholeFile(run.at("land.png"), Png(3000, 2000, vm::test::SolidRgba(3000, 2000, 200, 120,
+                                                                         40, 255), 300));
+  const Outcome outcome = run({"--info", "--paper", "A4", "land.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string& json = outcome.out;
+  EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 1) << "one object on one line";
+  EXPECT_NE(json.find("\"file\": \"land.png\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"turned\": true"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"fileKind\": \"lossless\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"paper\": {\"name\": \"A4\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"colourMode\": \"white\""), std::string::npos) << json;
+  struct Expected {
+    const char* key;
+    double value;
+    double tolerance;
+  };
+  const Expected expected[] = {
+      {"pixels.width", 3000, 0},        {"pixels.height", 2000, 0},
+      {"resolution.x", 300, 0.01},      {"resolution.y", 300, 0.01},
+      {"naturalSize.width", 720, 0.01}, {"naturalSize.height", 480, 0.01},
+      {"scale", 1, 1e-4},
+      // Turned: 480 points across, 720 down.
+      {"printSize.width", 480, 0.01},   {"printSize.height", 720, 0.01},
+      {"paper.width", 595, 0},          {"paper.height", 842, 0},
+      // A4 less the standard margins.
+      {"printableArea.width", 569.08, 0.01}, {"printableArea.height", 815.96, 0.02},
+      {"copiesAcross", 1, 0},           {"copiesDown", 1, 0},
+      // Centred on the sheet, to the preview's pixel.
+      {"copyOrigin.left", 57.5, 2},     {"copyOrigin.top", 61, 2},
+      {"planes.width", 2000, 0},        {"planes.height", 3000, 0},
+  };
+  for (const Expected& e : expected) {
+    EXPECT_NEAR(JsonNumber(json, e.key), e.value, e.tolerance) << e.key << " in " << json;
+  }
+}
+
+// Eight pixels whose toner follows from the conversion's rules alone: white and black, opaque,
+// at the two alpha edges 181/180 and 180/179, and transparent.
+//   row 0: white, black, white alpha 181, white alpha 180
+//   row 1: black alpha 180, black alpha 179, transparent, white
+std::string TinyPicture() {
+  const std::vector<std::uint8_t> rgba = {
+      255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 181, 255, 255, 255, 180,
+      0,   0,   0,   180, 0, 0, 0, 179, 0,   0,   0,   0,   255, 255, 255, 255,
+  };
+  return Png(4, 2, rgba);
+}
+
+struct PlaneCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* fourthPlane;
+  std::vector<std::uint8_t> fourth;  // the white or black plane, row after row
+  std::vector<std::uint8_t> cyan;    // 0 where the pixel prints no cyan, or -1 (255) not checked
+};
+
+constexpr std::uint8_t kAny = 255;  // a plane value the case does not check
+
+TEST(VellumarkPrint, PlaneFilesOfATinyPictureFollowTheConversionRules) {
+  // White mode prints alpha above 180; the white-only level is 256 - max(5, 2.5 x (100 - D)):
+  // 251 at D = 100 and 156 at D = 60. With the threshold on, white goes only under ink sums up
+  // to round(6 x the add-white percent) = 300, which black's inks exceed by far.
+  // Black mode prints alpha from 180 on; black is black toner alone.
+  const std::vector<PlaneCase> cases = {
+      {"white mode, white under everything",
+       {"--mode", "white", "--print-white", "--print-cmy", "--no-threshold", "--white-density",
+        "100"},
+       "white.pgm",
+       {251, 251, 251, 0, 0, 0, 0, 251},
+       {0, kAny, 0, 0, 0, 0, 0, 0}},
+      {"white mode, white only under light colours",
+       {"--mode", "white", "--print-white", "--threshold", "--add-white", "50", "--white-density",
+        "60"},
+       "white.pgm",
+       {156, 0, 156, 0, 0, 0, 0, 156},
+       {0, kAny, 0, 0, 0, 0, 0, 0}},
+      {"white mode, mirrored",
+       {"--mode", "white", "--print-white", "--no-threshold", "--white-density", "100",
+        "--mirror"},
+       "white.pgm",
+       {0, 251, 251, 251, 251, 0, 0, 0},
+       {0, 0, kAny, 0, 0, 0, 0, 0}},
+      {"white mode, white alone",
+       {"--mode", "white", "--print-white", "--no-print-cmy", "--no-threshold", "--white-density",
+        "100"},
+       "white.pgm",
+       {251, 251, 251, 0, 0, 0, 0, 251},
+       {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"black mode",
+       {"--mode", "black"},
+       "black.pgm",
+       {0, 255, 0, 0, 255, 0, 0, 0},
+       {0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const PlaneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run;
+    WriteWholeFile(run.at("tiny.png"), TinyPicture());
+    std::vector<std::string> arguments = c.options;
+    for (const char* more : {"--no-rotate", "--planes", "planes", "tiny.png"}) {
+      arguments.emplace_back(more);
+    }
+    const Outcome outcome = run(arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::string> names{"cyan.pgm", "magenta.pgm", "yellow.pgm", c.fourthPlane};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FilesIn(run.at("planes")), names);
+    const Pgm fourth = ReadPgm(run.at("planes/") + c.fourthPlane);
+    const Pgm cyan = ReadPgm(run.at("planes/cyan.pgm"));
+    ASSERT_EQ(fourth.width, 4);
+    ASSERT_EQ(fourth.height, 2);
+    ASSERT_EQ(cyan.pixels.size(), 8u);
+    EXPECT_EQ(fourth.pixels, c.fourth);
+    for (std::size_t i = 0; i < 8; ++i) {
+      if (c.cyan[i] != kAny) {
+        EXPECT_EQ(cyan.pixels[i], c.cyan[i]) << "cyan pixel " << i;
+      }
+    }
+    // Where nothing prints, no plane has toner.
+    for (const char* plane : {"magenta.pgm", "yellow.pgm"}) {
+      const Pgm other = ReadPgm(run.at("planes/") + plane);
+      ASSERT_EQ(other.pixels.size(), 8u) << plane;
+      for (std::size_t i : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                            std::size_t{6}, std::size_t{7}}) {
+        if (c.cyan[i] == 0) {
+          EXPECT_EQ(other.pixels[i], 0) << plane << " pixel " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(VellumarkPrint, TurnedPlanesSwapTheirSides) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  const Outcome outcome = run({"--rotate", "--planes", "planes", "tiny.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const Pgm cyan = ReadPgm(run.at("planes/cyan.pgm"));
+  EXPECT_EQ(cyan.width, 2);
+  EXPECT_EQ(cyan.height, 4);
+}
+
+TEST(VellumarkPrint, UsageErrorsEndWithStatusTwoAndOneLineNamingTheFault) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* named;  // what the line must name
+  };
+  const Case cases[] = {
+      {{"--frobnicate", "a.png"}, "--frobnicate"},
+      {{"--copies", "0", "a.png"}, "--copies"},
+      {{"--copies=1000", "a.png"}, "--copies"},
+      {{"--x-copies", "abc", "a.png"}, "--x-copies"},
+      {{"--white-density", "101", "a.png"}, "--white-density"},
+      {{"--brightness", "-1", "a.png"}, "--brightness"},
+      {{"--placement", "middle", "a.png"}, "--placement"},
+      {{"--mode", "grey", "a.png"}, "--mode"},
+      {{"--info=yes", "a.png"}, "--info"},
+      {{"a.png", "--planes"}, "--planes"},
+      {{"--auto-tile", "--x-copies", "2", "a.png"}, "--auto-tile"},
+      {{"--info"}, "no picture"},
+  };
+  PrintRun run;
+  for (const Case& c : cases) {
+    const Outcome outcome = run(c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.named;
+    EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty());
+  }
+  EXPECT_FALSE(FileExists(run.user + "/Vellumarkf.ini")) << "a usage error touches no settings";
+}
+
+TEST(VellumarkPrint, UnknownListNamesAreUsageErrorsThatListTheValidNames) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  struct Case {
+    const char* option;
+    const char* name;
+    const char* listed;  // one of the valid names the error must show
+  };
+  for (const Case& c : {Case{"--paper", "B7", "\"A4\""},
+                        Case{"--media", "Cardboard", "\"Transfer F\""},
+                        Case{"--tray", "Drawer 9", "\"MultiPurpose Tray\""}}) {
+    const Outcome outcome = run({c.option, c.name, "--planes", "planes", "tiny.png"});
+    EXPECT_EQ(outcome.status, 2) << c.option;
+    EXPECT_NE(outcome.err.find(c.name), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.listed), std::string::npos) << outcome.err;
+    EXPECT_FALSE(FileExists(run.at("planes"))) << "nothing is converted after a usage error";
+  }
+  // Another case, or the start of one name, is enough.
+  const Outcome outcome = run({"--paper", "a5", "--media", "transfer b+", "--info", "tiny.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\"name\": \"A5 SEF\""), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\"media\": \"Transfer B+\""), std::string::npos) << outcome.out;
+}
+
+TEST(VellumarkPrint, PicturesThatCannotBeLoadedEndWithStatusOneAndTheLoadersMessage) {
+  PrintRun run;
+  vm::test::MakeFolder(run.at("folder.png"));
+  WriteWholeFile(run.at("text.png"), "this is not a picture\n");
+  WriteWholeFile(run.at("truncated.png"), TinyPicture().substr(0, 60));
+  struct Case {
+    const char* file;
+    const char* said;  // in the program's own line
+  };
+  for (const Case& c : {Case{"missing.png", "No such file or directory"},
+                        Case{"folder.png", "it is a folder"}, Case{"text.png", "cannot load"},
+                        Case{"truncated.png", "cannot load"}}) {
+    const Outcome outcome = run({"--info", "--planes", "planes", c.file});
+    EXPECT_EQ(outcome.status, 1) << c.file;
+    EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    EXPECT_FALSE(FileExists(run.at("planes")));
+  }
+  // The loader's own message comes first, as the window shows it in a message box.
+  const Outcome missing = run({"missing.png"});
+  EXPECT_NE(missing.err.find("UNABLE TO OPEN FILE"), std::string::npos) << missing.err;
+
+  // A picture that decodes but cannot be transformed: the window's warning, and nothing made.
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  WriteWholeFile(run.at("not-a-profile.icc"), "plain text, not a colour profile");
+  const Outcome odd =
+      run({"--output-profile", "not-a-profile.icc", "--info", "--planes", "planes", "tiny.png"});
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_NE(odd.err.find("Something odd with this image"), std::string::npos) << odd.err;
+  EXPECT_TRUE(odd.out.empty());
+  EXPECT_FALSE(FileExists(run.at("planes")));
+}
+
+TEST(VellumarkPrint, ABatchGoesOnPastABadPictureAndNamesOutputsAfterEachPicture) {
+  PrintRun run;
+  WriteWholeFile(run.at("first.png"), TinyPicture());
+  WriteWholeFile(run.at("bad.png"), "not a picture");
+  vm::test::MakeFolder(run.at("more"));
+  WriteWholeFile(run.at("more/second.png"),
+                 Png(6, 3, vm::test::SolidRgba(6, 3, 255, 255, 255, 255)));
+  const Outcome outcome = run({"--info", "--no-rotate", "--planes", "out", "--preview", "out",
+                               "first.png", "bad.png", "more/second.png"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("bad.png"), std::string::npos) << outcome.err;
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 2) << outcome.out;
+  EXPECT_NE(outcome.out.find("\"file\": \"more/second.png\""), std::string::npos);
+  EXPECT_EQ(FilesIn(run.at("out")),
+            (std::vector<std::string>{"first.planes", "first.preview.png", "second.planes",
+                                      "second.preview.png"}));
+  EXPECT_EQ(ReadPgm(run.at("out/second.planes/cyan.pgm")).width, 6);
+  EXPECT_EQ(ReadPgm(run.at("out/first.planes/white.pgm")).width, 4);
+
+  // Two pictures of one name: the second would overwrite the first's outputs and is left out.
+  vm::test::MakeFolder(run.at("again"));
+  WriteWholeFile(run.at("again/first.png"), TinyPicture());
+  const Outcome twice = run({"--planes", "twice", "first.png", "again/first.png"});
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_NE(twice.err.find("again/first.png"), std::string::npos) << twice.err;
+  EXPECT_EQ(FilesIn(run.at("twice")), (std::vector<std::string>{"first.planes"}));
+}
+
+TEST(VellumarkPrint, OutputsThatCannotBeWrittenLeaveNothingBehind) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  WriteWholeFile(run.at("plain-file"), "a file, not a folder");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--planes", "plain-file/planes", "tiny.png"},
+        std::vector<std::string>{"--preview", "no-such-folder/sheet.png", "tiny.png"}}) {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 1) << arguments[1];
+    EXPECT_NE(outcome.err.find(arguments[1].substr(0, arguments[1].find('/'))),
+              std::string::npos)
+        << outcome.err;
+  }
+  EXPECT_EQ(FilesIn(run.work), (std::vector<std::string>{"plain-file", "tiny.png"}))
+      << "no temporary file is left behind";
+
+  // Written again over a finished set, the files are replaced whole and no temporary file stays.
+  for (int time = 0; time < 2; ++time) {
+    const Outcome outcome = run({"--planes", "planes", "tiny.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+  }
+  EXPECT_EQ(FilesIn(run.at("planes")),
+            (std::vector<std::string>{"cyan.pgm", "magenta.pgm", "white.pgm", "yellow.pgm"}));
+  EXPECT_EQ(ReadPgm(run.at("planes/white.pgm")).width, 4);
+}
+
+TEST(VellumarkPrint, ThePreviewIsTheSheetAtTheWidthAsked) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  for (int width : {294, 400, 1000}) {
+    const Outcome outcome =
+        run({"--preview", "sheet.png", "--preview-width", std::to_string(width), "tiny.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    // The sheet keeps the A-series proportion of 1 : 1.414.
+    EXPECT_EQ(PngSize(run.at("sheet.png")),
+              std::make_pair(width, static_cast<int>(width * 1.414 + 0.5)));
+  }
+  // The desktop window keeps its own size: the preview width changed nothing stored.
+  EXPECT_EQ(vm::profile::ReadString(run.user + "/Vellumarkf.ini", "Active", "T_Used_W"), "");
+}
+
+TEST(VellumarkPrint, OptionsGoThroughTheWindowsSettingsFiles) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  ASSERT_EQ(run({"--mode", "black", "--planes", "a", "tiny.png"}).status, 0);
+  // The window keeps the mode it was last given, and so does the next run.
+  const Outcome next = run({"--info", "--planes", "b", "tiny.png"});
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.out.find("\"colourMode\": \"black\""), std::string::npos);
+  EXPECT_TRUE(FileExists(run.at("b/black.pgm")));
+  // Nothing of the picture's temporary copy is left in the shared folder.
+  for (const std::string& name : FilesIn(run.shared)) EXPECT_NE(name.rfind("Vtemp", 0), 0u);
+}
+
+TEST(VellumarkPrint, ProgressShowsOnATerminalAndNowhereElse) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  const Outcome piped = run({"--planes", "planes", "tiny.png"});
+  ASSERT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "") << "silent when standard error is not a terminal";
+
+  // On a terminal: one line rewritten in place, wiped at the end.
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    run.SetEnvironment();
+    if (chdir(run.work.c_str()) != 0) _exit(126);
+    execl(kProgram.c_str(), kProgram.c_str(), "--planes", "tty", "tiny.png",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+  EXPECT_NE(shown.find("\r\033[Ktiny.png: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("%"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << "never more than one line: " << shown;
+}
+
+}  // namespace
