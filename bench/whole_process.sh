@@ -26,10 +26,12 @@ trap 'rm -rf "$work"' EXIT
 export VELLUMARK_USER_DIR="$work/user" VELLUMARK_SHARED_DIR="$work/shared"
 mkdir -p "$VELLUMARK_SHARED_DIR"
 
-# run NAME COMMAND...: one timed run; appends "seconds kilobytes" to $work/NAME.
+# run NAME COMMAND...: one timed run; appends "seconds kilobytes" to $work/NAME. The outputs of
+# the run before are removed first, so each run writes new files, as both programs would.
 run() {
   local name="$1"
   shift
+  rm -rf "$work/planes" "$work/out.tif"
   "$time_program" -v -o "$work/time.txt" "$@" >/dev/null
   awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0
                                         for (i = 1; i <= n; i++) s = s * 60 + t[i] }
