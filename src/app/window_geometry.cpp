@@ -89,6 +89,16 @@ MainWindowSize SizeForDrag(int proposedWidth, int proposedHeight) {
   return size;
 }
 
+int HeightForPreviewWidth(int previewWidth) {
+  // The preview follows the height in steps of 1000 / 1414 of a pixel, so one of the heights
+  // around the exact one gives each width.
+  const int estimate = RoundToInt(previewWidth * 1414.0 / 1000.0) + kHeightAroundPreview;
+  for (int height = estimate - 2; height <= estimate + 2; ++height) {
+    if (SizeForDrag(kStartWindowWidth, height).previewWidth == previewWidth) return height;
+  }
+  return 0;
+}
+
 std::optional<MainWindowSize> CornerDragSize(const AppState& state, int proposedWidth,
                                              int proposedHeight) {
   const bool widthChanged = proposedWidth != state.windowWidth;

@@ -22,6 +22,10 @@ struct MainWindowSize {
 // the preview.
 MainWindowSize SizeForDrag(int proposedWidth, int proposedHeight);
 
+// The client height a corner drag must reach for a preview `previewWidth` pixels wide; 0 when no
+// drag gives that width (narrower than the smallest window's preview).
+int HeightForPreviewWidth(int previewWidth);
+
 // Only the corners resize the window: a drag that changes just the width or just the height is
 // an edge drag and gives nullopt (the window keeps its size).
 std::optional<MainWindowSize> CornerDragSize(const AppState& state, int proposedWidth,

@@ -200,16 +200,9 @@ bool SetProfile(Run& run, const std::string& path, int menu, const char* option)
 
 // The user drags the window's corner until the preview is `width` pixels wide.
 void SetPreviewWidth(Run& run, int width) {
-  app::AppState& state = run.app.state;
+  const app::AppState& state = run.app.state;
   if (width == kUnsetNumber || width == state.previewWidth) return;
-  int height = 0;
-  const int estimate = static_cast<int>(width * 1.414) + 78;
-  for (int candidate = estimate - 4; candidate <= estimate + 4; ++candidate) {
-    if (app::SizeForDrag(state.windowWidth + 1, candidate).previewWidth == width) {
-      height = candidate;
-      break;
-    }
-  }
+  const int height = app::HeightForPreviewWidth(width);
   if (height == 0) return;
   // Only a corner resizes: both sides must change, and the width alone never decides.
   if (height == state.windowHeight) run.window.resize(state.windowWidth + 1, height + 1);

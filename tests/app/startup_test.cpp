@@ -158,6 +158,17 @@ TEST(WindowGeometry, RestoresStoredGeometryOrFallsBackToCentred) {
   }
 }
 
+TEST(WindowGeometry, EveryPreviewWidthADragCanGiveHasItsHeight) {
+  for (int width = 294; width <= 4000; ++width) {
+    const int height = HeightForPreviewWidth(width);
+    ASSERT_NE(height, 0) << width;
+    EXPECT_EQ(SizeForDrag(kStartWindowWidth + 1, height).previewWidth, width);
+  }
+  // The smallest window's preview is 294 wide; nothing narrower can be dragged to.
+  EXPECT_EQ(HeightForPreviewWidth(293), 0);
+  EXPECT_EQ(HeightForPreviewWidth(0), 0);
+}
+
 TEST(MainWindow, ExitStoresGeometryAndLanguageChoiceRebuildsTheWindow) {
   Installation install;
   // A German language file in the program folder, made the way translators make them.

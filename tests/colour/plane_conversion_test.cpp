@@ -217,14 +217,20 @@ TEST(ConvertToPlanes, RowLayoutRotationAndZeroRun) {
   }
 }
 
-TEST(ConvertToPlanes, AnyNumberOfThreadsGivesTheSameBytesAndEveryRowOnce) {
-  // Large enough to be shared; varied inks and alphas around the white-mode threshold.
-  const int width = 700, height = 400;
+// Varied inks, and alphas around the white-mode threshold.
+std::vector<Pixel> VariedPixels(int count) {
   std::vector<Pixel> pixels;
-  for (int i = 0; i < width * height; ++i) {
+  for (int i = 0; i < count; ++i) {
     pixels.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
                       static_cast<std::uint8_t>(i * 3), 0, static_cast<std::uint8_t>(170 + i % 20)});
   }
+  return pixels;
+}
+
+TEST(ConvertToPlanes, AnyNumberOfThreadsGivesTheSameBytesAndEveryRowOnce) {
+  // Large enough to be shared.
+  const int width = 700, height = 400;
+  const std::vector<Pixel> pixels = VariedPixels(width * height);
   for (bool rotate : {false, true}) {
     PlaneOptions options = WhiteMode();
     options.rotate = rotate;
@@ -247,11 +253,7 @@ TEST(ConvertToPlanes, AnyNumberOfThreadsGivesTheSameBytesAndEveryRowOnce) {
 
 TEST(ConvertPlaneRows, BandsOfAnySizeGiveTheWholeConversionsBytes) {
   const int width = 700, height = 403;
-  std::vector<Pixel> pixels;
-  for (int i = 0; i < width * height; ++i) {
-    pixels.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
-                      static_cast<std::uint8_t>(i * 3), 0, static_cast<std::uint8_t>(170 + i % 20)});
-  }
+  const std::vector<Pixel> pixels = VariedPixels(width * height);
   for (bool rotate : {false, true}) {
     PlaneOptions options = WhiteMode();
     options.rotate = rotate;
