@@ -11,6 +11,7 @@
 #include "cli/print_options.h"
 #include "cli/print_run.h"
 #include "platform/folders.h"
+#include "platform/pending_file.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     case vm::cli::ParseAction::Run:
       break;
   }
+  // An interrupted run leaves no part-written output behind.
+  vm::platform::RemovePendingFilesOnSignals();
   const vm::cli::PrintRequest& request = parsed.request;
   vm::cli::ProgressLine progress(stderr, !request.quiet && ::isatty(STDERR_FILENO) == 1);
   vm::cli::ConsoleUi ui(progress, request.quiet);

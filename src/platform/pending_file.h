@@ -35,4 +35,8 @@ class PendingFile {
   bool committed_ = false;
 };
 
+// From now on SIGINT, SIGTERM and SIGHUP remove the temporary files of every pending file before
+// the process ends by that signal, so an interrupted run leaves no part-written file behind.
+void RemovePendingFilesOnSignals();
+
 }  // namespace vm::platform

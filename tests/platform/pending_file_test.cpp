@@ -1,6 +1,10 @@
 #include "platform/pending_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -54,6 +58,25 @@ TEST(PendingFile, AFileNeverCommittedLeavesNothing) {
   nowhere.write("ignored");
   EXPECT_NE(nowhere.commit(), 0);
   EXPECT_FALSE(test::FileExists(folder.file("missing/sheet.png")));
+}
+
+TEST(PendingFile, AnInterruptedProcessLeavesNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    test::TempDir folder;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      RemovePendingFilesOnSignals();
+      PendingFile first(folder.file("cyan.pgm"));
+      PendingFile second(folder.file("white.pgm"));
+      first.write("half");
+      std::raise(signal);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal";
+    EXPECT_TRUE(NamesIn(folder.path()).empty()) << signal;
+  }
 }
 
 }  // namespace
