@@ -55,19 +55,8 @@ class CustomPaperDialogTest : public ::testing::Test {
   void setUnit(const char* unit) {
     install_.setUser(settings::section::kActive, settings::key::kUnit, unit);
   }
-  std::vector<std::string> margins() const {
-    std::vector<std::string> out;
-    for (std::string_view key : {settings::key::kTopMargin, settings::key::kLeftMargin,
-                                 settings::key::kRightMargin, settings::key::kBottomMargin}) {
-      out.push_back(install_.user(settings::section::kActive, key));
-    }
-    return out;
-  }
-  void setMargins(const std::vector<std::string>& values) {
-    const std::string_view keys[] = {settings::key::kTopMargin, settings::key::kLeftMargin,
-                                     settings::key::kRightMargin, settings::key::kBottomMargin};
-    for (size_t i = 0; i < 4; ++i) install_.setUser(settings::section::kActive, keys[i], values[i]);
-  }
+  std::vector<std::string> margins() const { return install_.storedMargins(); }
+  void setMargins(const std::vector<std::string>& values) { install_.storeMargins(values); }
 
   Installation install_;
 };

@@ -14,6 +14,7 @@
 #include "app/subsystem_hooks.h"
 #include "platform/headless_ui.h"
 #include "platform/spooler.h"
+#include "settings/settings_keys.h"
 #include "support/test_support.h"
 
 namespace vm::app {
@@ -66,6 +67,19 @@ struct Installation {
   }
   void setShared(std::string_view section, std::string_view key, std::string_view value) {
     settings::WriteSharedSetting(app.settings, section, key, value);
+  }
+
+  // The four stored margins, top, left, right and bottom, as their text in hundredths of a point.
+  static constexpr std::string_view kMarginKeys[] = {
+      settings::key::kTopMargin, settings::key::kLeftMargin, settings::key::kRightMargin,
+      settings::key::kBottomMargin};
+  std::vector<std::string> storedMargins() const {
+    std::vector<std::string> out;
+    for (std::string_view key : kMarginKeys) out.push_back(user(settings::section::kActive, key));
+    return out;
+  }
+  void storeMargins(const std::vector<std::string>& values) {
+    for (size_t i = 0; i < 4; ++i) setUser(settings::section::kActive, kMarginKeys[i], values[i]);
   }
 };
 

@@ -90,14 +90,11 @@ class MarginsDialogTest : public ::testing::Test {
   // Written once the main window has prepared the settings, which may rewrite them.
   void setUnit(const char* code) { install_.setUser("Active", "Unit", code); }
   Stored stored() const {
-    return {margin("Top Margin"), margin("Left Margin"), margin("Right Margin"),
-            margin("Bottom Margin")};
+    const std::vector<std::string> margins = install_.storedMargins();
+    return {margins[0], margins[1], margins[2], margins[3]};
   }
   std::string margin(const char* key) const { return install_.user("Active", key); }
-  void store(const Stored& values) {
-    const char* keys[] = {"Top Margin", "Left Margin", "Right Margin", "Bottom Margin"};
-    for (size_t i = 0; i < values.size(); ++i) install_.setUser("Active", keys[i], values[i]);
-  }
+  void store(const Stored& values) { install_.storeMargins({values.begin(), values.end()}); }
 
   // Opens the dialog over the main window with `unit_` and `atOpen_` stored and `drive` as the
   // user; returns what it returned. `afterDialog_` holds the margins stored when it closed.

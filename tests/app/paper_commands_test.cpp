@@ -28,19 +28,9 @@ class PaperCommandsTest : public ::testing::Test {
     const std::string path = settings::SharedSettingsFile(install_.app.settings);
     test::WriteWholeFile(path, "[Install]\r\nModel=" + model_ + "\r\n[Papers]\r\n" + section);
   }
-  std::vector<std::string> margins() const {
-    std::vector<std::string> out;
-    for (std::string_view key : {settings::key::kTopMargin, settings::key::kLeftMargin,
-                                 settings::key::kRightMargin, settings::key::kBottomMargin}) {
-      out.push_back(install_.user(settings::section::kActive, key));
-    }
-    return out;
-  }
+  std::vector<std::string> margins() const { return install_.storedMargins(); }
   void setMargins(const std::string& value) {
-    for (std::string_view key : {settings::key::kTopMargin, settings::key::kLeftMargin,
-                                 settings::key::kRightMargin, settings::key::kBottomMargin}) {
-      install_.setUser(settings::section::kActive, key, value);
-    }
+    install_.storeMargins(std::vector<std::string>(4, value));
   }
   static bool Lists(const HeadlessWindow& main, const std::string& paper) {
     const std::vector<std::string> items = main.items(id::kPaperList);
