@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -206,6 +208,30 @@ TEST(QtUi, TerminationSignalClosesNestedWindowsInnermostFirst) {
   };
   ui.runModal(outer, outerHandler);
   EXPECT_EQ(closed, (std::vector<std::string>{"inner", "outer"}));
+}
+
+// Descriptors this process has open, as the kernel lists them.
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(QtUi, TerminationSignalsNeverBlockNorChangeErrnoAndLeaveNoDescriptorOpen) {
+  const int before = OpenDescriptorCount();
+  {
+    QtUi ui;
+    ui.closeOnTerminationSignals();
+    // Far more signals than the socket holds bytes: a blocking write would hang here.
+    for (int i = 0; i < 20000; ++i) {
+      errno = EINTR;
+      std::raise(SIGTERM);
+      ASSERT_EQ(errno, EINTR) << "after signal " << i;
+    }
+  }
+  EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 TEST(QtUi, MainWindowInWhiteAndBlackModeAndResizedByACorner) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/qt/qt_file_filters.h"
@@ -26,9 +27,13 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};  // written by the signal handler, read on the UI thread
 
+// Runs inside whatever the signal interrupted: it keeps that code's errno, and a full socket
+// drops the byte rather than blocking (a quit is already on its way then).
 void OnTerminationSignal(int) {
+  const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+  errno = savedErrno;
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -55,16 +60,22 @@ QtUi::~QtUi() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     delete signalNotifier_;
+    for (int& end : gSignalPipe) {
+      ::close(end);
+      end = -1;
+    }
   }
 }
 
 void QtUi::closeOnTerminationSignals() {
   if (signalNotifier_ != nullptr) return;
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0) return;
   signalNotifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read);
   QObject::connect(signalNotifier_, &QSocketNotifier::activated, [this] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t got = ::read(gSignalPipe[0], &byte, 1);
+    // Several signals in a row ask for one quit.
+    char bytes[64];
+    while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+    }
     quitRequested();
   });
   struct sigaction action {};
@@ -73,6 +84,17 @@ void QtUi::closeOnTerminationSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+}
+
+int QtUi::runLoop(QtWindow& window) {
+  if (!window.isMainWindow()) return window.exec();
+  // QDialog::exec would make the main window modal, which window managers then show as a
+  // dialog; it runs its own loop instead, shown as an ordinary window.
+  QEventLoop loop;
+  QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+  window.show();
+  if (!window.isClosed()) loop.exec(QEventLoop::DialogExec);
+  return window.result();
 }
 
 void QtUi::quitRequested() {
@@ -90,7 +112,7 @@ int QtUi::runModal(const WindowForm& form, const Handler& handler) {
   open_.push_back(&window);
   window.send(MakeEvent(EventKind::Init));
   if (quitting_) window.closeBox();
-  const int result = window.isClosed() ? window.result() : window.exec();
+  const int result = window.isClosed() ? window.result() : runLoop(window);
   open_.pop_back();
   // A quit that arrived while this window ran goes on to the window below it.
   if (quitting_ && !open_.empty()) {
