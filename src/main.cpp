@@ -14,7 +14,7 @@
 #include "platform/qt/qt_ui.h"
 
 int main(int argc, char** argv) {
-  // One copy per machine: a second start ends here, before it opens the display or any file.
+  // One copy per user: a second start ends here, before it opens the display or any file.
   std::string instanceName = vm::app::kInstanceName;
   // Lets tests and side-by-side installations run their own instance.
   if (const char* name = std::getenv("VELLUMARK_INSTANCE_NAME"); name != nullptr && *name != 0) {

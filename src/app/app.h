@@ -23,7 +23,7 @@
 
 namespace vm::app {
 
-// Name of the machine-wide lock that keeps a second copy from starting.
+// Name of the lock that keeps a second copy for the same user from starting.
 inline constexpr const char* kInstanceName = "Vellumark-flare";
 
 inline constexpr int kStartWindowWidth = 1005;   // pixels

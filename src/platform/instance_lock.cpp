@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace vm::platform {
@@ -30,8 +31,14 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
   return *this;
 }
 
-InstanceCheck AcquireInstanceLock(const std::string& name) {
+std::string UserInstanceLockName(const std::string& name, unsigned uid) {
+  // The id goes first, so a long name cut to the socket's limit still keeps users apart.
+  return "uid" + std::to_string(uid) + "/" + name;
+}
+
+InstanceCheck AcquireInstanceLock(const std::string& baseName) {
   InstanceCheck check;
+  const std::string name = UserInstanceLockName(baseName, ::getuid());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return check;
 
