@@ -10,6 +10,7 @@ VELLUMARK_PACKAGES=(
   qt6-base-dev libdevil-dev liblcms2-dev libcups2-dev
   cups  # the spooler tests run a private cupsd
   xvfb x11-utils  # the window test shows the program on a virtual X display
+  openbox xdotool  # ... under a real window manager, driven by synthetic key presses
   fonts-dejavu-core
 )
 

@@ -31,6 +31,8 @@ class QtUi : public Ui {
   void closeOnTerminationSignals();
 
  private:
+  // Runs the window until it closes and returns its result.
+  int runLoop(QtWindow& window);
   void quitRequested();
   void closeTopWindow();
 

@@ -53,7 +53,12 @@ bool NeedsCaptionLabel(const ControlRow& row) {
 
 QtWindow::QtWindow(const WindowForm& form, const Handler& handler, QWidget* parent)
     : QDialog(parent), handler_(handler) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  mainWindow_ = (form.flags & window_flag::kMainWindow) != 0;
+  // The main window is an ordinary top-level window, not a dialog of some hidden owner; either
+  // kind gets a close box and no maximise box.
+  Qt::WindowFlags flags = (mainWindow_ ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
   if (form.flags & window_flag::kMinimiseBox) flags |= Qt::WindowMinimizeButtonHint;
   setWindowFlags(flags);
   setWindowTitle(Q(form.title));
@@ -694,6 +699,11 @@ void QtWindow::closeEvent(QCloseEvent* event) {
 void QtWindow::reject() { closeBox(); }
 
 void QtWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape cancels a dialog; on the main window it would end the whole program unasked.
+  if (mainWindow_ && event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (!enter) {
     QDialog::keyPressEvent(event);

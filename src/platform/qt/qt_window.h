@@ -1,4 +1,4 @@
-// A window of the Qt backend: a dialog whose widgets are made from a control table, with every
+// A window of the Qt backend: a dialog (or, for the main window, a plain top-level window) whose widgets are made from a control table, with every
 // user action routed to the window's one handler.
 #pragma once
 
@@ -63,6 +63,7 @@ class QtWindow : public QDialog, public Window {
   // The user's close box: the handler hears Close, then the window ends with result 0.
   void closeBox();
   bool isClosed() const { return closed_; }
+  bool isMainWindow() const { return mainWindow_; }
   // The widget made for a control: for a check box or option button with a wrapped caption, the
   // box holding the button and its caption.
   QWidget* control(int id) const;
@@ -120,6 +121,7 @@ class QtWindow : public QDialog, public Window {
   QSize clientSize_;  // pixels, as the program last set it
   int defaultButton_ = 0;
   bool resizable_ = false;
+  bool mainWindow_ = false;  // the program's main window: not modal, Escape does nothing
   bool applyingSize_ = false;   // set while the window resizes itself
   bool geometrySet_ = false;    // the handler called setGeometry while hearing Size
   bool active_ = false;
