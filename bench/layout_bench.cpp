@@ -9,7 +9,6 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
-#include "app/subsystem_hooks.h"
 #include "image/image_library.h"
 #include "photo_file.h"
 #include "platform/headless_ui.h"
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
   app.programFolder = root.file("program");
   app.instanceName = "vellumark-bench-" + root.path();
   vm::text::InstallDefaultTexts(app.texts);
-  vm::app::InstallSubsystemHooks(app);
 
   int status = 0;
   ui.expectWindow([&](HeadlessWindow& main) {

@@ -7,7 +7,6 @@
 
 #include "app/app.h"
 #include "app/startup.h"
-#include "app/subsystem_hooks.h"
 #include "platform/cups_spooler.h"
 #include "platform/folders.h"
 #include "platform/instance_lock.h"
@@ -35,6 +34,5 @@ int main(int argc, char** argv) {
   app.instanceName = instanceName;
   const std::unique_ptr<vm::platform::Spooler> spooler = vm::platform::MakeCupsSpooler();
   app.spooler = spooler.get();
-  vm::app::InstallSubsystemHooks(app);
   return vm::app::RunStartedInstance(app);
 }

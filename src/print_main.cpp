@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/subsystem_hooks.h"
 #include "cli/console_ui.h"
 #include "cli/print_options.h"
 #include "cli/print_run.h"
@@ -39,7 +38,6 @@ int main(int argc, char** argv) {
   vm::app::App app(ui);
   app.settings = {folders.user, folders.shared, &ui};
   app.programFolder = vm::platform::ProgramFolder();
-  vm::app::InstallSubsystemHooks(app);
   const int status = vm::cli::RunPrintRequest(app, ui, request);
   progress.clear();
   return status;

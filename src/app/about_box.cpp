@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include "app/attached_printers.h"
 #include "app/artwork.h"
 #include "app/dialog_form.h"
 
@@ -29,7 +30,7 @@ std::string AboutText(const std::vector<std::string>& attachedPrinters) {
 void RunAboutBox(App& app) {
   using ui::ControlKind;
   std::vector<std::string> printers;
-  if (app.hooks.attachedPrinters) printers = app.hooks.attachedPrinters(app);
+  printers = AttachedPrinterLines(app);
 
   ui::WindowForm form = DialogForm(app, kSlotAbout, 340, 210);
   form.controls = {

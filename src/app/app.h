@@ -3,11 +3,12 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
-#include "app/main_hooks.h"
 #include "colour/colour_management.h"
 #include "colour/ink_grid.h"
 #include "image/source_image.h"
@@ -67,6 +68,11 @@ struct AppState {
 
   int printerKind = 0;  // reset by each search for an attached printer
 
+  // How often the layout ran and the picture's grids were rebuilt: what a command set going,
+  // which the tests follow.
+  int layoutRuns = 0;
+  int pictureRefreshes = 0;
+
   // The zoom spinner speeds up while it is clicked quickly.
   double zoomClickSeconds = -1e9;
   int zoomClicks = 0;
@@ -94,14 +100,13 @@ struct App {
   std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
   std::string usbDevicesFolder = platform::kUsbDevicesFolder;  // where attached printers show
-  MainHooks hooks;
   // Seconds on a steady clock; empty uses the system's. Tests set it to step time by hand.
   std::function<double()> clockSeconds;
+  // Waits while the printer takes a mode switch; empty sleeps. Tests record the waits instead.
+  std::function<void(std::chrono::milliseconds)> sleep;
+  // Sends a printer command as one raw document to the chosen queue; false when it did not get
+  // through. Empty until raw delivery exists: nothing is sent then.
+  std::function<bool(std::span<const std::uint8_t> command)> sendPrinterCommand;
 };
-
-// Recomputes the page and redraws the preview; nearly every command ends with it.
-inline void Relayout(App& app, ui::Window& window) {
-  if (app.hooks.relayout) app.hooks.relayout(app, window);
-}
 
 }  // namespace vm::app

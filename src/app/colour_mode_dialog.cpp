@@ -67,13 +67,17 @@ void StoreMode(App& app, ui::Window& main, bool black) {
 
 // A white toner needs the printer's own driver setting off; the mode stays stored whether or
 // not the command gets through (the delivery reports its own failures).
-void SwitchPrinterToWhite(App& app, const Sleeper& sleep) {
-  if (!app.hooks.sendRawCommand) return;
-  app.hooks.sendRawCommand(app, printer::DriverSettingCommand(printer::DriverSetting::Off));
-  if (sleep) sleep(kPrinterModeSettleTime);
+void SwitchPrinterToWhite(App& app) {
+  if (!app.sendPrinterCommand) return;
+  app.sendPrinterCommand(printer::DriverSettingCommand(printer::DriverSetting::Off));
+  if (app.sleep) {
+    app.sleep(kPrinterModeSettleTime);
+  } else {
+    SleepFor(kPrinterModeSettleTime);
+  }
 }
 
-void HandleEvent(App& app, ui::Window& main, const Sleeper& sleep, ui::Window& dialog,
+void HandleEvent(App& app, ui::Window& main, ui::Window& dialog,
                  const ui::Event& event) {
   if (event.kind == ui::EventKind::Init) {
     MarkMode(dialog, colour::IsBlackMode(app.settings));
@@ -91,7 +95,7 @@ void HandleEvent(App& app, ui::Window& main, const Sleeper& sleep, ui::Window& d
     case ids::kWhite:
       MarkMode(dialog, false);
       StoreMode(app, main, false);
-      SwitchPrinterToWhite(app, sleep);
+      SwitchPrinterToWhite(app);
       break;
     case ids::kExit:
       break;
@@ -104,10 +108,10 @@ void HandleEvent(App& app, ui::Window& main, const Sleeper& sleep, ui::Window& d
 
 }  // namespace
 
-void RunColourModeDialog(App& app, ui::Window& main, const Sleeper& sleep) {
+void RunColourModeDialog(App& app, ui::Window& main) {
   const ui::WindowForm form = ColourModeWindow(app);
   app.ui.runModal(form, [&](ui::Window& dialog, const ui::Event& event) {
-    HandleEvent(app, main, sleep, dialog, event);
+    HandleEvent(app, main, dialog, event);
   });
 }
 

@@ -80,17 +80,4 @@ void RestoreDefaultColourOptions(App& app, ui::Window& main) {
   ApplyMediaPresets(app, main, main.text(id::kMediaList));
 }
 
-void InstallColourOptionHooks(App& app, Sleeper sleep) {
-  MainHooks& hooks = app.hooks;
-  hooks.colourModeDialog = [sleep = std::move(sleep)](App& a, ui::Window& main) {
-    RunColourModeDialog(a, main, sleep);
-  };
-  hooks.posteriseDialog = [](App& a, ui::Window& main) { return RunPosteriseDialog(a, main); };
-  hooks.applyMediaPresets = [](App& a, ui::Window& main, const std::string& media) {
-    ApplyMediaPresets(a, main, media);
-  };
-  hooks.applyColourOptions = [](App& a, ui::Window& main) { ApplyColourOptions(a, main); };
-  hooks.loadDefaults = [](App& a, ui::Window& main) { RestoreDefaultColourOptions(a, main); };
-}
-
 }  // namespace vm::app

@@ -11,9 +11,8 @@
 
 namespace vm::app {
 
-// How the program waits for the printer after switching its driver setting; tests hand in a
-// recorder instead of sleeping.
-using Sleeper = std::function<void(std::chrono::milliseconds)>;
+// How the program waits for the printer after switching its driver setting, unless App::sleep
+// stands in for it.
 void SleepFor(std::chrono::milliseconds duration);
 inline constexpr std::chrono::milliseconds kPrinterModeSettleTime{1000};
 
@@ -55,7 +54,7 @@ void ApplyMediaPresets(App& app, ui::Window& main, const std::string& mediaName)
 
 // Runs the colour-mode dialog modally over the main window. Choosing a mode stores it, switches
 // the main window's controls and, for white, sends the printer-mode command and waits.
-void RunColourModeDialog(App& app, ui::Window& main, const Sleeper& sleep = SleepFor);
+void RunColourModeDialog(App& app, ui::Window& main);
 
 // Runs the posterise dialog modally on the current mode's set; returns whether an option was
 // changed since it opened or since its last "Update" or "&Load Defaults".
@@ -75,8 +74,5 @@ void ApplyColourOptions(App& app, ui::Window& main);
 // The colour options' share of "&Load Defaults": the posterise sets of both modes and rich black
 // back to their defaults, the switches as at start and the media presets applied again.
 void RestoreDefaultColourOptions(App& app, ui::Window& main);
-
-// Fills the colour-option hooks of app.hooks.
-void InstallColourOptionHooks(App& app, Sleeper sleep = SleepFor);
 
 }  // namespace vm::app

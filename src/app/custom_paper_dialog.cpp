@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/layout_commands.h"
+#include "app/margins_dialog.h"
 #include "app/dialog_form.h"
 #include "app/main_window_ids.h"
 #include "app/paper_commands.h"
@@ -168,7 +170,7 @@ void RefreshOwnerPaperList(Dialog& d) {
   FillPaperList(d.app, d.owner);
   if (ui::SelectedItem(d.owner, id::kPaperList) != before) {
     OnPaperChosen(d.app, d.owner);
-    Relayout(d.app, d.owner);
+    RunLayout(d.app, d.owner);
   }
 }
 
@@ -205,7 +207,7 @@ void OnPrintMargins(Dialog& d, ui::Window& dialog) {
   state.paperWidth = size->sheet().width;
   state.paperHeight = size->sheet().height;
   layout::ResetStandardMargins(d.app.settings);
-  if (d.app.hooks.printMarginsDialog) d.app.hooks.printMarginsDialog(d.app, d.owner);
+  RunMarginsDialog(d.app, d.owner);
   d.measured = Measurement{size->sheet(), layout::ReadMargins(d.app.settings)};
   layout::WriteMargins(d.app.settings, kept);
   state.paperWidth = paperWidth;

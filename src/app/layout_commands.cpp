@@ -237,6 +237,7 @@ void StartPage(App& app) {
 
 void RunLayout(App& app, ui::Window& window) {
   AppState& state = app.state;
+  ++state.layoutRuns;
   if (state.imageLoaded == 0 || state.paperWidth <= 0 || state.paperHeight <= 0) return;
   const ui::PixelBuffer& background = state.previewBackground;
   if (background.width <= 0 || background.height <= 0) return;
@@ -388,19 +389,6 @@ void StepZoom(App& app, ui::Window& window, int step) {
   ShowDpiAndZoom(app, window);
   RunLayout(app, window);
   state.layoutBusy = false;
-}
-
-void InstallLayoutHooks(App& app) {
-  MainHooks& hooks = app.hooks;
-  hooks.relayout = RunLayout;
-  hooks.fitCheck = ScaleDownToFit;
-  hooks.fitToPage = FitToPage;
-  hooks.sizeEdited = OnSizeEdited;
-  hooks.rewriteSizeBoxes = RewriteSizeBoxes;
-  hooks.refreshUnitFields = RewriteSizeBoxes;
-  hooks.limitTypedCopies = LimitTypedCopies;
-  hooks.copiesSpun = StepCopies;
-  hooks.zoomSpun = StepZoom;
 }
 
 }  // namespace vm::app

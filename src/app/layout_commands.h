@@ -33,6 +33,4 @@ void LimitTypedCopies(App& app, ui::Window& window, int box);
 void StepCopies(App& app, ui::Window& window, int spinner, int step);
 void StepZoom(App& app, ui::Window& window, int step);
 
-void InstallLayoutHooks(App& app);
-
 }  // namespace vm::app

@@ -8,15 +8,23 @@
 
 #include "app/about_box.h"
 #include "app/artwork.h"
+#include "app/colour_management_commands.h"
+#include "app/colour_options.h"
+#include "app/custom_paper_dialog.h"
+#include "app/layout_commands.h"
 #include "app/main_preview.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "app/margins_dialog.h"
+#include "app/paper_commands.h"
 #include "app/picture_commands.h"
+#include "app/picture_preview.h"
 #include "app/printer_list.h"
 #include "app/status_line.h"
 #include "app/swatches.h"
 #include "app/window_geometry.h"
 #include "colour/colour_mode.h"
+#include "layout/margins.h"
 #include "layout/printer_model.h"
 #include "settings/settings_keys.h"
 #include "text/language_dialog.h"
@@ -48,9 +56,9 @@ constexpr std::array<int, 5> kWhiteModeControls = {id::kThresholdOn, id::kPrintW
                                                    id::kPrintCmy, id::kWhiteDensitySlider,
                                                    id::kAddWhiteSlider};
 
-void Run(App& app, ui::Window& window, const MainHooks::Step& step) {
-  if (step) step(app, window);
-}
+// Printing, the printer mode and saved configurations are not built yet: say so rather than do
+// nothing.
+void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
 
 void CloseMainWindow(App& app, ui::Window& window, int result) {
   StoreWindowGeometry(app, window.geometry());
@@ -73,7 +81,7 @@ void OnPeelButton(App& app, ui::Window& window, int button) {
     SetPeel(window, button == id::kPeelRight ? id::kPeelLeft : id::kPeelRight, false);
     SetPeel(window, button, true);
   }
-  Relayout(app, window);
+  RunLayout(app, window);
 }
 
 int CurrentSwatchButton(const App& app) {
@@ -93,7 +101,7 @@ void OnMediaChosen(App& app, ui::Window& window) {
   SetPeel(window, id::kPeelRight, false);
   SetPeel(window, id::kPeelLeft, false);
   const std::string media = window.text(id::kMediaList);
-  if (app.hooks.applyMediaPresets) app.hooks.applyMediaPresets(app, window, media);
+  ApplyMediaPresets(app, window, media);
   app.state.mediaMark = 0;
   if (media == text::UiText(app.texts, kSlotTransferFiSheet)) {
     app.state.mediaMark = 1;
@@ -102,14 +110,14 @@ void OnMediaChosen(App& app, ui::Window& window) {
     app.state.mediaMark = 2;
     SetPeel(window, id::kPeelRight, true);
   }
-  Run(app, window, app.hooks.applyBottomMarginRule);
-  Run(app, window, app.hooks.fitCheck);
+  layout::ApplyBottomMarginRule(app.settings, MediaIsTransferSheet(app, window));
+  RefreshPrintableArea(app);
+  ScaleDownToFit(app, window);
   if (window.checked(id::kMirror) != mirrored) {
-    Run(app, window, app.hooks.rewriteSizeBoxes);
-    Run(app, window, app.hooks.redrawPreview);
+    RewriteSizeBoxes(app, window);
+    RefreshImage(app, window);
   }
-  Run(app, window, app.hooks.refreshPrintOptions);
-  Relayout(app, window);
+  RunLayout(app, window);
   app.ui.setBusyCursor(false);
 }
 
@@ -117,39 +125,31 @@ void OnPrint(App& app, ui::Window& window) {
   if (app.state.imageLoaded == 0) return;
   settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kPrinter,
                              window.text(id::kPrinterList));
-  Run(app, window, app.hooks.print);
-}
-
-bool PosteriseIsOn(const App& app) {
-  const bool black = colour::IsBlackMode(app.settings);
-  const std::string value = settings::ReadUserSetting(
-      app.settings, settings::section::kPosterise,
-      black ? settings::key::kPosteriseOnK : settings::key::kPosteriseOnW);
-  return settings::LenientInt(value) != 0;
+  ShowNotAvailableYet(app);
 }
 
 void OnPosterise(App& app, ui::Window& window) {
   const bool displayWhite = window.checked(id::kDisplayWhite);
   window.setChecked(id::kDisplayWhite, false);
-  Relayout(app, window);
-  const bool changed = app.hooks.posteriseDialog && app.hooks.posteriseDialog(app, window);
-  window.setFont(id::kPosteriseButton, {"", 0, false, PosteriseIsOn(app)});
+  RunLayout(app, window);
+  const bool changed = RunPosteriseDialog(app, window);
+  window.setFont(id::kPosteriseButton, {"", 0, false, PosteriseOn(app)});
   window.setChecked(id::kDisplayWhite, displayWhite);
   if (changed) {
-    Run(app, window, app.hooks.reconvert);
-    Relayout(app, window);
+    RefreshImage(app, window);
+    RunLayout(app, window);
   }
 }
 
 void OnRecentFile(App& app, ui::Window& window, int number) {
   ChooseRecentFile(app, window, number);
-  Relayout(app, window);
+  RunLayout(app, window);
 }
 
 void OnUnitsSettings(App& app, ui::Window& window) {
   text::UnitSettingsDialog(app.ui, app.texts, app.settings);
   window.setText(id::kUnitLabel, text::UnitLabel(app.settings, app.texts));
-  Run(app, window, app.hooks.refreshUnitFields);
+  RewriteSizeBoxes(app, window);
 }
 
 void OnLanguage(App& app, ui::Window& window) {
@@ -167,10 +167,10 @@ void OpenHelp(App& app) {
 }
 
 void OnColourMode(App& app, ui::Window& window) {
-  Run(app, window, app.hooks.colourModeDialog);
+  RunColourModeDialog(app, window);
   ApplyColourModeControls(app, window);
-  Run(app, window, app.hooks.redrawPreview);
-  Relayout(app, window);
+  RefreshImage(app, window);
+  RunLayout(app, window);
 }
 
 void OnAutoTile(App& app, ui::Window& window) {
@@ -178,10 +178,8 @@ void OnAutoTile(App& app, ui::Window& window) {
   for (int control : {id::kXCopies, id::kYCopies, id::kXCopiesSpinner, id::kYCopiesSpinner}) {
     window.enable(control, !tiled);
   }
-  if (tiled) {
-    Run(app, window, app.hooks.autoTile);
-    Relayout(app, window);
-  }
+  // The layout tiles the sheet itself while the box is ticked.
+  if (tiled) RunLayout(app, window);
 }
 
 void OnMenu(App& app, ui::Window& window, int item) {
@@ -189,56 +187,51 @@ void OnMenu(App& app, ui::Window& window, int item) {
     case id::kMenuOpenFile:
       OpenImageCommand(app, window);
       EnablePrinting(window, app.state.imageLoaded != 0);
-      Relayout(app, window);
+      RunLayout(app, window);
       return;
     case id::kMenuPrint:
       OnPrint(app, window);
       return;
     case id::kMenuPrintMargins:
-      Run(app, window, app.hooks.printMarginsDialog);
-      Run(app, window, app.hooks.refreshPrintOptions);
-      Relayout(app, window);
+      RunMarginsDialog(app, window);
+      RunLayout(app, window);
       return;
     case id::kMenuPrintBlank:
-      Run(app, window, app.hooks.printBlankPage);
+      ShowNotAvailableYet(app);
       return;
     case id::kMenuExit:
       CloseMainWindow(app, window, kMainWindowClosed);
       return;
     case id::kMenuInputProfile:
-      Run(app, window, app.hooks.inputProfileDialog);
+      SelectInputProfile(app);
       return;
     case id::kMenuOutputProfile:
-      Run(app, window, app.hooks.outputProfileDialog);
+      SelectOutputProfile(app);
       return;
     case id::kMenuPosterise:
       OnPosterise(app, window);
       return;
     case id::kMenuCustomPaper:
-      Run(app, window, app.hooks.customPaperDialog);
-      Run(app, window, app.hooks.fillPaperList);
+      RunCustomPaperDialog(app, window);
+      FillPaperList(app, window);
       return;
     case id::kMenuUnitsSettings:
       OnUnitsSettings(app, window);
       return;
     case id::kMenuSaveSettings:
-      Run(app, window, app.hooks.saveSettings);
-      return;
     case id::kMenuLoadSettings:
-      Run(app, window, app.hooks.loadSettings);
-      Run(app, window, app.hooks.refreshUnitFields);
-      Relayout(app, window);
+      ShowNotAvailableYet(app);
       return;
     case id::kMenuLoadDefaults:
-      Run(app, window, app.hooks.loadDefaults);
-      Run(app, window, app.hooks.redrawPreview);
-      Relayout(app, window);
+      RestoreDefaultColourOptions(app, window);
+      RefreshImage(app, window);
+      RunLayout(app, window);
       return;
     case id::kMenuColourMode:
       OnColourMode(app, window);
       return;
     case id::kMenuPrinterMode:
-      Run(app, window, app.hooks.printerModeDialog);
+      ShowNotAvailableYet(app);
       return;
     case id::kMenuLanguage:
       OnLanguage(app, window);
@@ -266,21 +259,21 @@ void OnControl(App& app, ui::Window& window, int control) {
     case id::kPrintWhite:
       // At least one of the two stays on.
       if (!window.checked(id::kPrintCmy)) window.setChecked(id::kPrintWhite, true);
-      Relayout(app, window);
+      RunLayout(app, window);
       return;
     case id::kPrintCmy:
       if (!window.checked(id::kPrintCmy)) {
         window.setChecked(id::kPrintWhite, true);
         window.setChecked(id::kDisplayWhite, true);
       }
-      Relayout(app, window);
+      RunLayout(app, window);
       return;
     case id::kPlaceTopLeft:
     case id::kPlaceTopCentre:
     case id::kPlaceTopRight:
     case id::kPlaceCentre:
     case id::kDisplayWhite:
-      Relayout(app, window);
+      RunLayout(app, window);
       return;
     case id::kTrayList:
       OnTrayChosen(app, window);
@@ -293,20 +286,20 @@ void OnControl(App& app, ui::Window& window, int control) {
       OnPeelButton(app, window, control);
       return;
     case id::kPaperList:
-      Run(app, window, app.hooks.paperChosen);
-      Relayout(app, window);
+      OnPaperChosen(app, window);
+      RunLayout(app, window);
       return;
     case id::kFitToPage:
-      Run(app, window, app.hooks.fitToPage);
-      Relayout(app, window);
+      FitToPage(app, window);
+      RunLayout(app, window);
       return;
     case id::kAutoTile:
       OnAutoTile(app, window);
       return;
     case id::kXSize:
     case id::kYSize:
-      if (app.hooks.sizeEdited) app.hooks.sizeEdited(app, window, control);
-      Relayout(app, window);
+      OnSizeEdited(app, window, control);
+      RunLayout(app, window);
       return;
     case id::kExitButton:
       CloseMainWindow(app, window, kMainWindowClosed);
@@ -315,20 +308,20 @@ void OnControl(App& app, ui::Window& window, int control) {
       OnPrint(app, window);
       return;
     case id::kMirror:
-      Run(app, window, app.hooks.rewriteSizeBoxes);
-      Run(app, window, app.hooks.redrawPreview);
-      Relayout(app, window);
+      RewriteSizeBoxes(app, window);
+      RefreshImage(app, window);
+      RunLayout(app, window);
       return;
     case id::kRotate:
-      Run(app, window, app.hooks.redrawPreview);
-      Run(app, window, app.hooks.rewriteSizeBoxes);
-      Relayout(app, window);
+      RefreshImage(app, window);
+      RewriteSizeBoxes(app, window);
+      RunLayout(app, window);
       return;
     case id::kThresholdOn: {
       const bool on = window.checked(id::kThresholdOn);
       window.enable(id::kAddWhiteSlider, on);
       window.enable(id::kAddWhiteCaption, on);
-      Relayout(app, window);
+      RunLayout(app, window);
       return;
     }
     case id::kPosteriseButton:
@@ -357,7 +350,7 @@ void OnSlider(App& app, ui::Window& window, int slider) {
     default:
       return;
   }
-  Relayout(app, window);
+  RunLayout(app, window);
 }
 
 void OnSpinner(App& app, ui::Window& window, int spinner, int step) {
@@ -369,10 +362,10 @@ void OnSpinner(App& app, ui::Window& window, int spinner, int step) {
     }
     case id::kXCopiesSpinner:
     case id::kYCopiesSpinner:
-      if (app.hooks.copiesSpun) app.hooks.copiesSpun(app, window, spinner, step);
+      StepCopies(app, window, spinner, step);
       return;
     case id::kZoomSpinner:
-      if (app.hooks.zoomSpun) app.hooks.zoomSpun(app, window, step);
+      StepZoom(app, window, step);
       return;
     default:
       return;
@@ -381,11 +374,10 @@ void OnSpinner(App& app, ui::Window& window, int spinner, int step) {
 
 void OnEnter(App& app, ui::Window& window, const ui::Event& event) {
   const bool shift = event.value != 0;
-  if ((event.id == id::kXCopies || event.id == id::kYCopies) && !shift &&
-      app.hooks.limitTypedCopies) {
-    app.hooks.limitTypedCopies(app, window, event.id);
+  if ((event.id == id::kXCopies || event.id == id::kYCopies) && !shift) {
+    LimitTypedCopies(app, window, event.id);
   }
-  Relayout(app, window);
+  RunLayout(app, window);
 }
 
 void OnSize(App& app, ui::Window& window, const ui::Event& event) {
@@ -402,7 +394,7 @@ void OnSize(App& app, ui::Window& window, const ui::Event& event) {
   window.setControlRect(id::kPreview,
                         {preview.x, preview.y, state.previewWidth, state.previewHeight});
   RedrawPreviewBackground(app, window);
-  Relayout(app, window);
+  RunLayout(app, window);
 }
 
 }  // namespace

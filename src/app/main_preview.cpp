@@ -1,5 +1,6 @@
 #include "app/main_preview.h"
 
+#include "app/layout_commands.h"
 #include "app/artwork.h"
 #include "app/main_window_ids.h"
 #include "app/swatches.h"
@@ -35,7 +36,7 @@ void ChooseSwatch(App& app, ui::Window& window, int buttonId) {
   if (!swatch || swatch->index == app.state.backgroundIndex) return;
   app.state.backgroundIndex = swatch->index;
   RedrawPreviewBackground(app, window);
-  Relayout(app, window);
+  RunLayout(app, window);
 }
 
 }  // namespace vm::app

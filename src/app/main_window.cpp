@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/paper_commands.h"
+#include "app/colour_options.h"
 #include "app/artwork.h"
 #include "app/main_commands.h"
 #include "app/main_preview.h"
@@ -89,10 +91,10 @@ void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
   window.setChecked(id::kMirror, false);
   ApplyColourModeControls(app, window);
 
-  if (app.hooks.applyColourOptions) app.hooks.applyColourOptions(app, window);
+  ApplyColourOptions(app, window);
   StartPage(app);
-  if (app.hooks.fillPaperList) app.hooks.fillPaperList(app, window);
-  Relayout(app, window);
+  FillPaperList(app, window);
+  RunLayout(app, window);
 
   window.startTimer(id::kPrinterTimer, id::kPrinterTimerPeriodMs);
 }

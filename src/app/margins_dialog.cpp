@@ -249,12 +249,4 @@ bool MediaIsTransferSheet(const App& app, const ui::Window& main) {
          main.text(id::kMediaList).find(transferSheet) != std::string::npos;
 }
 
-void InstallMarginHooks(App& app) {
-  app.hooks.printMarginsDialog = [](App& a, ui::Window& main) { RunMarginsDialog(a, main); };
-  app.hooks.applyBottomMarginRule = [](App& a, ui::Window& main) {
-    layout::ApplyBottomMarginRule(a.settings, MediaIsTransferSheet(a, main));
-    RefreshPrintableArea(a);
-  };
-}
-
 }  // namespace vm::app

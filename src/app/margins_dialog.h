@@ -29,7 +29,4 @@ void RefreshPrintableArea(App& app);
 // Whether the main window's media is the transfer sheet that keeps its own bottom margin.
 bool MediaIsTransferSheet(const App& app, const ui::Window& main);
 
-// Fills the margin hooks of app.hooks: the dialog, and the bottom-margin rule after a media choice.
-void InstallMarginHooks(App& app);
-
 }  // namespace vm::app

@@ -69,10 +69,4 @@ void OnPaperChosen(App& app, ui::Window& window) {
   RefreshPrintableArea(app);
 }
 
-void InstallPaperHooks(App& app) {
-  app.hooks.fillPaperList = FillPaperList;
-  app.hooks.paperChosen = OnPaperChosen;
-  app.hooks.customPaperDialog = RunCustomPaperDialog;
-}
-
 }  // namespace vm::app

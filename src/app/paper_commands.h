@@ -16,7 +16,4 @@ void FillPaperList(App& app, ui::Window& window);
 // transfer sheet that keeps its own, a custom size's own margins, and the printable area.
 void OnPaperChosen(App& app, ui::Window& window);
 
-// Fills hooks.fillPaperList, hooks.paperChosen and hooks.customPaperDialog.
-void InstallPaperHooks(App& app);
-
 }  // namespace vm::app

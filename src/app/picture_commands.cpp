@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/layout_commands.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
@@ -106,7 +107,7 @@ void OpenImageCommand(App& app, ui::Window& window) {
     return;
   }
   Loaded(app, path);
-  Relayout(app, window);
+  RunLayout(app, window);
   SetStatus(app, kStatusLoaded);
 }
 
@@ -122,7 +123,7 @@ void DropOnPreview(App& app, ui::Window& window, const std::vector<std::string>&
   Loaded(app, path);
   EnablePrinting(window, true);
   window.setTitle(MainWindowTitle(app, FileNameOf(path)));
-  Relayout(app, window);
+  RunLayout(app, window);
   SetStatus(app, kStatusLoaded);
 }
 
@@ -150,7 +151,7 @@ void FlipToggled(App& app, ui::Window& window) {
   // not take its path or could not be written.
   std::string path = app.picture.path.empty() ? settings::NewestFile(app.settings)
                                               : app.picture.path;
-  if (LoadImage(app, window, path)) Relayout(app, window);
+  if (LoadImage(app, window, path)) RunLayout(app, window);
 }
 
 }  // namespace vm::app

@@ -1,5 +1,6 @@
 #include "app/picture_loading.h"
 
+#include "app/picture_preview.h"
 #include "app/main_commands.h"
 #include "app/main_preview.h"
 #include "app/main_window.h"
@@ -73,7 +74,7 @@ bool AfterLoad(App& app, ui::Window& window) {
   app.state.naturalSizeX = app.state.imageSizeX = picture.printWidth;
   app.state.naturalSizeY = app.state.imageSizeY = picture.printHeight;
   app.state.sizesRotated = false;
-  if (!app.hooks.convertPicture || app.hooks.convertPicture(app, window)) return true;
+  if (ConvertPicture(app, window)) return true;
   // The decoded picture could not be converted: nothing is loaded any more.
   app.picture = {};
   app.state.imageLoaded = 0;

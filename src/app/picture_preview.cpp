@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "app/layout_commands.h"
 #include "app/colour_management_commands.h"
 #include "app/main_window_ids.h"
 #include "app/progress_bar.h"
@@ -42,11 +43,12 @@ bool ConvertPicture(App& app, ui::Window& window) {
     return false;
   }
   RefreshImage(app, window);
-  if (app.hooks.rewriteSizeBoxes) app.hooks.rewriteSizeBoxes(app, window);
+  RewriteSizeBoxes(app, window);
   return true;
 }
 
 void RefreshImage(App& app, ui::Window& window) {
+  ++app.state.pictureRefreshes;
   const image::SourceImage& picture = app.picture;
   if (picture.inkImage.empty()) return;
   colour::GridOrientation orientation;

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/colour_options.h"
+#include "app/layout_commands.h"
+#include "app/picture_preview.h"
 #include "app/dialog_form.h"
 #include "app/main_window_ids.h"
 #include "colour/colour_mode.h"
@@ -159,8 +161,8 @@ struct Dialog {
     settings::WriteUserSetting(app.settings, settings::section::kPosterise, key, value);
   }
   void redraw() const {
-    if (app.hooks.redrawPreview) app.hooks.redrawPreview(app, main);
-    Relayout(app, main);
+    RefreshImage(app, main);
+    RunLayout(app, main);
   }
 };
 

@@ -13,7 +13,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitPictureFailed = 1;  // a picture could not be loaded, converted or written
 inline constexpr int kExitUsage = 2;
 
-// Runs the request on an App whose settings folders, texts, program folder and hooks are set and
+// Runs the request on an App whose settings folders, texts and program folder are set and
 // whose window layer is `ui`. Returns the exit status.
 int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request);
 

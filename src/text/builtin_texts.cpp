@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 181> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 182> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -198,6 +198,7 @@ constexpr std::array<BuiltinText, 181> kBuiltinTexts = {{
     {194, "Toner Set W"},
     {195, "Transfer L"},
     {196, "Toner Set C"},
+    {197, "<<<<<  Not available yet   >>>>>"},
 }};
 
 }  // namespace

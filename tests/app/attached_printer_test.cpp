@@ -18,19 +18,6 @@ namespace {
 
 using ui::HeadlessWindow;
 
-// A USB device folder as the kernel lists it, with one interface of the given class.
-void PlugIn(const test::TempDir& bus, const std::string& name, const char* product,
-            const char* serial, const char* interfaceClass) {
-  const std::string device = bus.file(name);
-  test::MakeFolder(device);
-  test::WriteWholeFile(device + "/idVendor", "06bc\n");
-  test::WriteWholeFile(device + "/idProduct", std::string(product) + "\n");
-  test::WriteWholeFile(device + "/serial", std::string(serial) + "\n");
-  test::MakeFolder(device + "/" + name + ":1.0");
-  test::WriteWholeFile(device + "/" + name + ":1.0/bInterfaceClass",
-                       std::string(interfaceClass) + "\n");
-}
-
 double NumberIn(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 TEST(AttachedPrinter, GetPrinterMarginsReadsTheQueuesA4Form) {
@@ -42,7 +29,7 @@ TEST(AttachedPrinter, GetPrinterMarginsReadsTheQueuesA4Form) {
   const std::unique_ptr<platform::Spooler> spooler = platform::MakeCupsSpooler();
 
   test::TempDir bus;
-  PlugIn(bus, "1-1", "021a", "ABC123", "07");
+  test::PlugInUsbDevice(bus, "1-1", "021a", "ABC123", "07");
   Installation install;
   install.app.spooler = spooler.get();
   install.app.usbDevicesFolder = bus.path();
@@ -77,9 +64,9 @@ TEST(AttachedPrinter, GetPrinterMarginsReadsTheQueuesA4Form) {
 
 TEST(AttachedPrinter, TheAboutBoxListsTheSupportedPrintersOnTheBus) {
   test::TempDir bus;
-  PlugIn(bus, "1-1", "021a", "ABC123", "07");
-  PlugIn(bus, "1-2", "0300", "XYZ", "07");      // same maker, not a supported printer
-  PlugIn(bus, "1-3", "0214", "D610SER", "03");  // a supported id, but not a printer interface
+  test::PlugInUsbDevice(bus, "1-1", "021a", "ABC123", "07");
+  test::PlugInUsbDevice(bus, "1-2", "0300", "XYZ", "07");      // same maker, not a supported printer
+  test::PlugInUsbDevice(bus, "1-3", "0214", "D610SER", "03");  // a supported id, but not a printer interface
   Installation install;
   install.app.usbDevicesFolder = bus.path();
   std::string shown;

@@ -86,15 +86,13 @@ TEST_F(ColourOptionsTest, WhiteIsStoredWhenTheCommandCannotBeSent) {
     SCOPED_TRACE(printerAttached ? "printer refuses" : "no delivery");
     sent_.clear();
     waits_.clear();
-    install_.app.hooks.sendRawCommand = nullptr;
+    install_.app.sendPrinterCommand = nullptr;
     if (printerAttached) AttachPrinter(false);
     setBlackMode(true);
     install_.setShared("ACTIVE", "Print Set", "off");
     WithMain([&](HeadlessWindow& main) {
       install_.ui.expectWindow([](HeadlessWindow& dialog) { dialog.click(kWhite); });
-      RunColourModeDialog(install_.app, main, [&](std::chrono::milliseconds wait) {
-        waits_.push_back(wait);
-      });
+      RunColourModeDialog(install_.app, main);
       EXPECT_EQ(shared("Colour Set"), "off");
       EXPECT_EQ(shared("Print Set"), "on");
       EXPECT_EQ(main.text(id::kModeLabel), "White Mode");

@@ -1,10 +1,11 @@
-// A program installation with the colour-option hooks in place, and counters for what the
-// options ask of the rest of the program: redraws, re-layouts, raw commands and waits.
+// A program installation with recorders for what the colour options ask of the rest of the
+// program: picture refreshes, layouts, raw commands and waits.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,22 +18,21 @@ namespace vm::app {
 class ColourOptionsTest : public ::testing::Test {
  protected:
   ColourOptionsTest() {
-    InstallColourOptionHooks(install_.app,
-                             [this](std::chrono::milliseconds wait) { waits_.push_back(wait); });
-    install_.app.hooks.redrawPreview = [this](App&, ui::Window&) { ++redraws_; };
-    install_.app.hooks.relayout = [this](App&, ui::Window&) { ++relayouts_; };
-    install_.app.hooks.reconvert = [this](App&, ui::Window&) { ++reconverts_; };
+    install_.app.sleep = [this](std::chrono::milliseconds wait) { waits_.push_back(wait); };
   }
 
   // A printer that takes raw commands and answers with `accepts`.
   void AttachPrinter(bool accepts) {
-    install_.app.hooks.sendRawCommand = [this, accepts](App&,
-                                                        const std::vector<std::uint8_t>& bytes) {
-      sent_.push_back(bytes);
+    install_.app.sendPrinterCommand = [this, accepts](std::span<const std::uint8_t> bytes) {
+      sent_.emplace_back(bytes.begin(), bytes.end());
       modeWhenSent_.push_back(shared("Colour Set"));
       return accepts;
     };
   }
+
+  // How often the picture's grids were rebuilt and the layout ran.
+  int refreshes() const { return install_.app.state.pictureRefreshes; }
+  int layouts() const { return install_.app.state.layoutRuns; }
 
   void WithMain(const std::function<void(ui::HeadlessWindow&)>& drive) {
     WithMainWindow(install_, drive);
@@ -49,9 +49,6 @@ class ColourOptionsTest : public ::testing::Test {
   std::vector<std::vector<std::uint8_t>> sent_;
   std::vector<std::string> modeWhenSent_;  // "Colour Set" at the moment of each send
   std::vector<std::chrono::milliseconds> waits_;
-  int redraws_ = 0;
-  int relayouts_ = 0;
-  int reconverts_ = 0;
 };
 
 }  // namespace vm::app

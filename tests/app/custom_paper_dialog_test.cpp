@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_window_ids.h"
+#include "app/margins_dialog.h"
 #include "app/paper_commands.h"
 #include "installation.h"
 #include "settings/settings_keys.h"
@@ -24,8 +25,6 @@ constexpr const char* kNoMargins = "^   0.00000^   0.00000^   0.00000^   0.00000
 
 class CustomPaperDialogTest : public ::testing::Test {
  protected:
-  CustomPaperDialogTest() { InstallPaperHooks(install_.app); }
-
   // Opens the dialog from the main window's menu; `drive` acts in it, then it is left by "Exit".
   void WithDialog(const std::function<void(HeadlessWindow& main, HeadlessWindow& dialog)>& drive,
                   const std::function<void(HeadlessWindow& main)>& before = nullptr) {
@@ -162,25 +161,28 @@ TEST_F(CustomPaperDialogTest, PrintMarginsMeasuresTheNewSheetAndPutsEverythingBa
     std::vector<std::string> margins;
   };
   std::vector<Seen> seen;
-  const ui::Window* askedOver = nullptr;  // names the printer whose margins are read
-  install_.app.hooks.printMarginsDialog = [&](App& app, ui::Window& owner) {
-    askedOver = &owner;
-    seen.push_back({app.state.paperWidth, app.state.paperHeight, margins()});
-    setMargins({"2000", "1400", "1500", "1600"});  // what the user measured and confirmed
-    app.state.printableWidth = 1;
+  // The margins dialog over the new sheet: what it measured, then the user's margins confirmed.
+  const auto measure = [&](HeadlessWindow& marginsDialog) {
+    seen.push_back({install_.app.state.paperWidth, install_.app.state.paperHeight,
+                    margins()});
+    marginsDialog.type(margins_dialog::kTop, "7.1");
+    marginsDialog.type(margins_dialog::kLeft, "5");
+    marginsDialog.type(margins_dialog::kRight, "5.3");
+    marginsDialog.type(margins_dialog::kBottom, "5.6");
+    marginsDialog.click(margins_dialog::kOk);
   };
   const std::vector<std::string> own = {"1800", "1800", "1800", "1800"};
   WithDialog(
-      [&](HeadlessWindow& main, HeadlessWindow& dialog) {
+      [&](HeadlessWindow&, HeadlessWindow& dialog) {
         Enter(dialog, "2000", "300", "Never");
         dialog.click(kPrintMargins);
         EXPECT_TRUE(seen.empty()) << "a refused size measures nothing";
         EXPECT_EQ(dialog.text(kWidth), kRefusedField);
 
         Enter(dialog, "100", "200", "Measured");
+        install_.ui.expectWindow(measure);
         dialog.click(kPrintMargins);
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(askedOver, &main);
         EXPECT_EQ(seen[0].paperWidth, 284);  // 283.5 points, ties to even
         EXPECT_EQ(seen[0].paperHeight, 567);
         EXPECT_EQ(seen[0].margins, (std::vector<std::string>{"1296", "1296", "1296", "1307"}));
@@ -189,9 +191,9 @@ TEST_F(CustomPaperDialogTest, PrintMarginsMeasuresTheNewSheetAndPutsEverythingBa
         EXPECT_EQ(install_.app.state.paperHeight, 792);
         EXPECT_NEAR(install_.app.state.printableWidth, 612 - 36, 1e-9);
 
-        dialog.click(kSave);
+        dialog.click(kSave);  // with the 7.1, 5, 5.3 and 5.6 mm confirmed, in points
         EXPECT_EQ(papers("Custom1"),
-                  "Measured^283.50000^567.00000^0^  20.00000^  14.00000^  15.00000^  16.00000");
+                  "Measured^283.50000^567.00000^0^  20.12566^  14.17300^  15.02338^  15.87376");
         // Another sheet saved without measuring gets no margins of its own.
         Enter(dialog, "150", "200", "Unmeasured");
         dialog.click(kSave);

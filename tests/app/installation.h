@@ -11,7 +11,6 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "app/subsystem_hooks.h"
 #include "platform/headless_ui.h"
 #include "platform/spooler.h"
 #include "settings/settings_keys.h"
@@ -53,8 +52,8 @@ struct Installation {
     app.programFolder = root.file("program");
     app.instanceName = "vellumark-test-" + root.path();
     app.spooler = &spooler;
+    app.usbDevicesFolder = root.file("usb");  // no printer attached unless a test plugs one in
     text::InstallDefaultTexts(app.texts);
-    InstallSubsystemHooks(app);
   }
   std::string user(std::string_view section, std::string_view key) const {
     return settings::ReadUserSetting(app.settings, section, key);

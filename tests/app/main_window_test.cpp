@@ -8,6 +8,7 @@
 
 #include "app/about_box.h"
 #include "app/artwork.h"
+#include "app/colour_options.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_form.h"
@@ -22,12 +23,11 @@ namespace {
 using ui::EventKind;
 using ui::HeadlessWindow;
 
-// Counts re-layouts, which nearly every command ends with.
+// Counts layouts, which nearly every command ends with.
 struct LayoutCounter {
-  int count = 0;
-  void attach(App& app) {
-    app.hooks.relayout = [this](App&, ui::Window&) { ++count; };
-  }
+  const App* app = nullptr;
+  int count() const { return app->state.layoutRuns; }
+  void attach(const App& watched) { app = &watched; }
 };
 
 TEST(MainWindow, StartsWithThePrintingControlsOffAndTheStoredChoices) {
@@ -127,9 +127,7 @@ TEST(MainWindow, BlackModeAtStartDisablesTheWhiteControls) {
     EXPECT_EQ(main.text(id::kModeLabel), "Black Mode");
 
     // The colour-mode command switches back when the dialog chose white.
-    install.app.hooks.colourModeDialog = [&](App&, ui::Window&) {
-      install.setShared("ACTIVE", "Colour Set", "off");
-    };
+    install.ui.expectWindow([](HeadlessWindow& dialog) { dialog.click(colour_mode_dialog::kWhite); });
     EXPECT_TRUE(main.chooseMenu(id::kMenuColourMode));
     EXPECT_TRUE(main.enabled(id::kPrintWhite));
     EXPECT_TRUE(main.enabled(id::kWhiteDensitySlider));
@@ -152,7 +150,7 @@ TEST(MainWindow, ResizingKeepsThePreviewProportionAndOnlyCornersResize) {
     LayoutCounter layouts;
     layouts.attach(install.app);
     WithMainWindow(install, [&](HeadlessWindow& main) {
-      const int before = layouts.count;
+      const int before = layouts.count();
       main.resize(c.width, c.height);
       EXPECT_EQ(main.geometry().width, c.windowWidth) << c.height;
       EXPECT_EQ(main.geometry().height, c.windowHeight) << c.height;
@@ -160,7 +158,7 @@ TEST(MainWindow, ResizingKeepsThePreviewProportionAndOnlyCornersResize) {
       EXPECT_EQ(main.controlRect(id::kPreview).height, c.previewHeight);
       EXPECT_EQ(main.picture(id::kPreview).width, c.previewWidth);
       EXPECT_EQ(main.picture(id::kPreview).height, c.previewHeight);
-      EXPECT_EQ(layouts.count, before + 1);
+      EXPECT_EQ(layouts.count(), before + 1);
     });
     EXPECT_EQ(install.user("Active", "L_Used_W"), std::to_string(c.windowWidth));
     EXPECT_EQ(install.user("Active", "L_Used_H"), std::to_string(c.windowHeight));
@@ -182,13 +180,13 @@ TEST(MainWindow, SwatchesColourTheBackgroundOnceEach) {
   LayoutCounter layouts;
   layouts.attach(install.app);
   WithMainWindow(install, [&](HeadlessWindow& main) {
-    const int before = layouts.count;
+    const int before = layouts.count();
     EXPECT_TRUE(main.click(1090));  // index 14, red
     EXPECT_EQ(ui::PixelAt(main.picture(id::kPreview), 100, 100), (ui::Rgb{237, 28, 36}));
     EXPECT_EQ(install.app.state.backgroundIndex, 14);
-    EXPECT_EQ(layouts.count, before + 1);
+    EXPECT_EQ(layouts.count(), before + 1);
     EXPECT_TRUE(main.click(1090));  // already current: nothing happens
-    EXPECT_EQ(layouts.count, before + 1);
+    EXPECT_EQ(layouts.count(), before + 1);
     EXPECT_TRUE(main.click(1105));  // the checkerboard
     EXPECT_EQ(ui::PixelAt(main.picture(id::kPreview), 8, 8), kCheckerLight);
     EXPECT_EQ(ui::PixelAt(main.picture(id::kPreview), 8, 0), kCheckerDark);
@@ -215,10 +213,10 @@ TEST(MainWindow, SliderLabels) {
   layouts.attach(install.app);
   WithMainWindow(install, [&](HeadlessWindow& main) {
     for (const Case& c : cases) {
-      const int before = layouts.count;
+      const int before = layouts.count();
       main.slide(c.slider, c.position);
       EXPECT_EQ(main.text(c.labelId), c.label) << c.position;
-      EXPECT_EQ(layouts.count, before + 1);
+      EXPECT_EQ(layouts.count(), before + 1);
     }
   });
 }
@@ -264,9 +262,9 @@ TEST(MainWindow, WhichNotificationsEachControlAnswers) {
   layouts.attach(install.app);
   WithMainWindow(install, [&](HeadlessWindow& main) {
     for (const Case& c : cases) {
-      const int before = layouts.count;
+      const int before = layouts.count();
       HandleMainCommand(install.app, main, ui::MakeEvent(c.kind, c.control));
-      EXPECT_EQ(layouts.count != before, c.acts) << c.control << " " << static_cast<int>(c.kind);
+      EXPECT_EQ(layouts.count() != before, c.acts) << c.control << " " << static_cast<int>(c.kind);
     }
     // The tray list stores its choice only when a choice is confirmed.
     main.select(id::kTrayList, 2);
@@ -311,16 +309,29 @@ TEST(MainWindow, TheTimerKeepsThePrinterListAndEnablesPrintOnlyWithAPicture) {
 TEST(MainWindow, PrintStoresThePrinterOnlyWithAPictureLoaded) {
   Installation install;
   install.spooler.queues = {"V711IR-a"};
-  int printed = 0;
-  install.app.hooks.print = [&](App&, ui::Window&) { ++printed; };
+  constexpr const char* kNotYet = "<<<<<  Not available yet   >>>>>";
   WithMainWindow(install, [&](HeadlessWindow& main) {
     HandleMainCommand(install.app, main, ui::MakeEvent(EventKind::Menu, id::kMenuPrint));
-    EXPECT_EQ(printed, 0);
+    EXPECT_NE(main.text(id::kStatusLine), kNotYet);
+    EXPECT_NE(install.user("Active", "Printer"), "V711IR-a");
     install.app.state.imageLoaded = 1;
     main.fireTimer(id::kPrinterTimer);
     EXPECT_TRUE(main.click(id::kPrintButton));
-    EXPECT_EQ(printed, 1);
     EXPECT_EQ(install.user("Active", "Printer"), "V711IR-a");
+    // Printing itself is not built yet, and the status line says so rather than nothing.
+    EXPECT_EQ(main.text(id::kStatusLine), kNotYet);
+  });
+}
+
+TEST(MainWindow, CommandsNotBuiltYetSayIt) {
+  Installation install;
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    for (int item : {id::kMenuPrintBlank, id::kMenuPrinterMode, id::kMenuSaveSettings,
+                     id::kMenuLoadSettings}) {
+      SetStatus(install.app, kStatusLoaded);
+      HandleMainCommand(install.app, main, ui::MakeEvent(EventKind::Menu, item));
+      EXPECT_EQ(main.text(id::kStatusLine), "<<<<<  Not available yet   >>>>>") << item;
+    }
   });
 }
 
@@ -385,17 +396,18 @@ TEST(MainWindow, FocusComesBackAfterAnotherWindowWasActive) {
 
 TEST(MainWindow, EnterLimitsTypedCopiesUnlessShiftIsHeld) {
   Installation install;
-  std::vector<int> limited;
-  install.app.hooks.limitTypedCopies = [&](App&, ui::Window&, int box) { limited.push_back(box); };
   WithMainWindow(install, [&](HeadlessWindow& main) {
+    main.setText(id::kXSize, "50");  // millimetres: three copies fit across A4, four down
+    main.setText(id::kYSize, "50");
     main.type(id::kXCopies, "40");
+    main.setFocus(id::kXCopies);
     main.pressEnter();
+    EXPECT_EQ(main.text(id::kXCopies), "3");
+    main.type(id::kYCopies, "40");
     ui::Event shifted = ui::MakeEvent(EventKind::Enter, id::kYCopies, 1);
     HandleMainCommand(install.app, main, shifted);
-    main.setFocus(id::kXSize);
-    main.pressEnter();
+    EXPECT_EQ(main.text(id::kYCopies), "40");
   });
-  EXPECT_EQ(limited, std::vector<int>{id::kXCopies});
 }
 
 TEST(MainWindow, SwitchesThatLockOrFreeOtherControls) {
@@ -427,21 +439,21 @@ TEST(MainWindow, SwitchesThatLockOrFreeOtherControls) {
 TEST(MainWindow, PosteriseUnderlinesItsButtonWhileOnForTheMode) {
   Installation install;
   bool displayWhiteDuringDialog = true;
-  install.app.hooks.posteriseDialog = [&](App& app, ui::Window& window) {
-    displayWhiteDuringDialog = window.checked(id::kDisplayWhite);
-    settings::WriteUserSetting(app.settings, "Posterise", "on_W", "1");
-    return true;
-  };
-  int reconverted = 0;
-  install.app.hooks.reconvert = [&](App&, ui::Window&) { ++reconverted; };
   WithMainWindow(install, [&](HeadlessWindow& main) {
     main.setChecked(id::kDisplayWhite, true);
+    const int refreshes = install.app.state.pictureRefreshes;
+    install.ui.expectWindow([&](HeadlessWindow& dialog) {
+      displayWhiteDuringDialog = main.checked(id::kDisplayWhite);
+      dialog.click(posterise_dialog::kPosteriseOn);
+      dialog.click(posterise_dialog::kExit);
+    });
     main.click(id::kPosteriseButton);
     EXPECT_FALSE(displayWhiteDuringDialog);
     EXPECT_TRUE(main.checked(id::kDisplayWhite));
     EXPECT_TRUE(main.font(id::kPosteriseButton).underline);
-    EXPECT_EQ(reconverted, 1);
+    EXPECT_EQ(install.app.state.pictureRefreshes, refreshes + 1);
     install.setShared("ACTIVE", "Colour Set", "on");  // black mode reads "on_K"
+    install.ui.expectWindow([](HeadlessWindow& dialog) { dialog.click(posterise_dialog::kExit); });
     main.chooseMenu(id::kMenuPosterise);
     EXPECT_FALSE(main.font(id::kPosteriseButton).underline);
   });
@@ -475,9 +487,6 @@ TEST(MainWindow, MenuBarAndRecentLabels) {
 
 TEST(MainWindow, HelpAboutAndStatus) {
   Installation install;
-  install.app.hooks.attachedPrinters = [](App&) {
-    return std::vector<std::string>{"ZAR R711(PS) Serial ABC123"};
-  };
   install.ui.expectWindow([&](HeadlessWindow& main) {
     main.chooseMenu(id::kMenuHelp);
     install.ui.expectWindow([](HeadlessWindow& about) {

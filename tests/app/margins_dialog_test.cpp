@@ -75,7 +75,6 @@ class MarginsDialogTest : public ::testing::Test {
     spooler_.queues = {kQueue};
     install_.app.spooler = &spooler_;
     install_.app.usbDevicesFolder = usb_.path();  // nothing attached until a test plugs in
-    InstallMarginHooks(install_.app);
   }
 
   // The margins as the program has them after start: raised to their minimums, and the

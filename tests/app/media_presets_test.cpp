@@ -146,8 +146,8 @@ TEST_F(ColourOptionsTest, LoadDefaultsRestoresBothPosteriseSetsRichBlackAndThePr
     main.setPosition(id::kWhiteDensitySlider, 20);
     main.setText(id::kWhiteDensityValue, "20%");
     EXPECT_TRUE(main.font(id::kPosteriseButton).underline);
-    const int redrawsBefore = redraws_;
-    const int relayoutsBefore = relayouts_;
+    const int refreshesBefore = refreshes();
+    const int layoutsBefore = layouts();
 
     ASSERT_TRUE(main.chooseMenu(id::kMenuLoadDefaults));
 
@@ -167,8 +167,8 @@ TEST_F(ColourOptionsTest, LoadDefaultsRestoresBothPosteriseSetsRichBlackAndThePr
     EXPECT_FALSE(main.checked(id::kThresholdOn));
     EXPECT_TRUE(main.checked(id::kMirror));
     EXPECT_FALSE(main.font(id::kPosteriseButton).underline);
-    EXPECT_EQ(redraws_, redrawsBefore + 1);
-    EXPECT_EQ(relayouts_, relayoutsBefore + 1);
+    EXPECT_EQ(refreshes(), refreshesBefore + 1);
+    EXPECT_EQ(layouts(), layoutsBefore + 1);
   });
 }
 

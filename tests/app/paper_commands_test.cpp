@@ -22,7 +22,7 @@ constexpr const char* kLetter = "Letter 8.5*11\" 216*279mm";
 
 class PaperCommandsTest : public ::testing::Test {
  protected:
-  PaperCommandsTest() { InstallPaperHooks(install_.app); }
+
 
   void storePapers(const std::string& section) {
     const std::string path = settings::SharedSettingsFile(install_.app.settings);

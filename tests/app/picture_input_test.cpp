@@ -27,21 +27,18 @@ class PictureInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { image::InitImageLibrary(); }
 
-  PictureInput() {
-    test::MakeFolder(pictures());
-    // These tests look at the pixels as the loader leaves them, before the colour transform.
-    install.app.hooks.convertPicture = [](App&, ui::Window&) { return true; };
-  }
+  PictureInput() { test::MakeFolder(pictures()); }
 
   std::string pictures() const { return install.root.file("my pictures"); }
 
-  // A small opaque PNG; `rows` tells each row apart by its red value (0, 1, 2, ...).
+  // A small opaque PNG; each row is told apart by its red value (0, 120, 240), and so by its
+  // cyan ink once converted.
   std::string Png(const std::string& name, int width = 4, int rows = 3, std::uint8_t alpha = 255,
                   std::optional<test::PngDensity> density = {}) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < rows; ++y) {
       for (int x = 0; x < width; ++x) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(y), 50, 60, alpha});
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(y * 120 % 256), 50, 60, alpha});
       }
     }
     const std::string path = pictures() + "/" + name;
@@ -73,11 +70,6 @@ TEST_F(PictureInput, OpenDialogLoadsAPicture) {
   settings::AddRecentFile(install.app.settings, older);
   const std::string path = Png("beach day.png");
   install.ui.expectFile(path);
-  int conversions = 0;
-  install.app.hooks.convertPicture = [&](App&, ui::Window&) {
-    ++conversions;
-    return true;
-  };
   WithMainWindow(install, [&](HeadlessWindow& main) {
     main.setChecked(id::kRotate, true);
     main.setText(id::kXCopies, "4");
@@ -105,7 +97,8 @@ TEST_F(PictureInput, OpenDialogLoadsAPicture) {
   EXPECT_EQ(form.filters[5].name, "GIF Files *gif ");
   EXPECT_EQ(form.filters[6].pattern, "*.bmp");
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(conversions, 1);
+  // Converted into ink records of five bytes a pixel.
+  EXPECT_EQ(install.app.picture.inkImage.size(), 4u * 3 * image::kInkBytesPerPixel);
   EXPECT_EQ(install.app.picture.width, 4);
   EXPECT_EQ(install.app.state.imagePixelsX, 4);
   EXPECT_EQ(install.app.state.initialPixelsY, 3);
@@ -230,8 +223,8 @@ TEST_F(PictureInput, OpaqueLosslessPicturesBecomeFullyOpaque) {
     for (const Case& c : cases) {
       install.ui.expectFile(Png("alpha" + std::to_string(c.alpha) + ".png", 4, 3, c.alpha));
       main.chooseMenu(id::kMenuOpenFile);
-      const auto& pixels = install.app.picture.inkImage;
-      for (std::size_t a = 3; a < 4 * 3 * 4; a += 4) EXPECT_EQ(pixels[a], c.expected);
+      const auto& records = install.app.picture.inkImage;  // cyan, magenta, yellow, black, alpha
+      for (std::size_t a = 4; a < 4 * 3 * 5; a += 5) EXPECT_EQ(records[a], c.expected);
     }
   });
   // One transparent pixel keeps every alpha as it was.
@@ -241,8 +234,8 @@ TEST_F(PictureInput, OpaqueLosslessPicturesBecomeFullyOpaque) {
   test::WriteWholeFile(mixed, test::PngBytes(4, 3, rgba));
   install.ui.expectFile(mixed);
   WithMainWindow(install, [&](HeadlessWindow& main) { main.chooseMenu(id::kMenuOpenFile); });
-  EXPECT_EQ(install.app.picture.inkImage[3], 120);
-  EXPECT_EQ(install.app.picture.inkImage[7 * 4 + 3], 10);
+  EXPECT_EQ(install.app.picture.inkImage[4], 120);
+  EXPECT_EQ(install.app.picture.inkImage[7 * 5 + 4], 10);
 }
 
 TEST_F(PictureInput, TheFirstFitTurnsOrScalesToThePrintableArea) {
@@ -311,12 +304,15 @@ TEST_F(PictureInput, FlipReadsTheNewestPictureAgainBottomRowFirst) {
     EXPECT_TRUE(install.app.picture.inkImage.empty());
     main.click(id::kFlip);
 
+    // The first pixel's cyan: much for the top row's red 0, little for the bottom row's 240.
+    const auto firstCyan = [&] { return install.app.picture.inkImage.at(0); };
     main.drop({path}, id::kPreview);
-    EXPECT_EQ(install.app.picture.inkImage[0], 0);  // top row first
+    const int topRowCyan = firstCyan();
     main.click(id::kFlip);
-    EXPECT_EQ(install.app.picture.inkImage[0], 2);  // bottom row first
+    const int bottomRowCyan = firstCyan();
+    EXPECT_GT(topRowCyan, bottomRowCyan + 50);
     main.click(id::kFlip);
-    EXPECT_EQ(install.app.picture.inkImage[0], 0);
+    EXPECT_EQ(firstCyan(), topRowCyan);
 
     // A path the recent list cannot hold is still the picture that Flip reads again.
     const std::string folder = pictures() + "/" + std::string(250, 'n') + "/" +
@@ -328,7 +324,7 @@ TEST_F(PictureInput, FlipReadsTheNewestPictureAgainBottomRowFirst) {
     EXPECT_EQ(install.app.recentFiles[0], path);  // not listed
     main.click(id::kFlip);
     EXPECT_EQ(install.app.picture.path, deep);
-    EXPECT_EQ(install.app.picture.inkImage[0], 2);
+    EXPECT_EQ(firstCyan(), bottomRowCyan);
   });
 }
 

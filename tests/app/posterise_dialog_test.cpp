@@ -178,8 +178,8 @@ TEST_F(ColourOptionsTest, LoadDefaultsResetsTheCurrentSetAndClearsTheChangedMark
   setPosterise("Crop_K", "30");
   setPosterise("Crop_W", "30");
   WithMain([&](HeadlessWindow& main) {
-    const int redrawsBefore = redraws_;
-    const int relayoutsBefore = relayouts_;
+    const int refreshesBefore = refreshes();
+    const int layoutsBefore = layouts();
     Levels shown{};
     bool boxesClear = false, eighteen = false;
     install_.ui.expectWindow([&](HeadlessWindow& dialog) {
@@ -194,8 +194,8 @@ TEST_F(ColourOptionsTest, LoadDefaultsResetsTheCurrentSetAndClearsTheChangedMark
     EXPECT_EQ(shown, (Levels{100, 100, 100, "100", "100", "100"}));
     EXPECT_TRUE(boxesClear);
     EXPECT_TRUE(eighteen);
-    EXPECT_EQ(redraws_, redrawsBefore + 1);
-    EXPECT_EQ(relayouts_, relayoutsBefore + 1);
+    EXPECT_EQ(refreshes(), refreshesBefore + 1);
+    EXPECT_EQ(layouts(), layoutsBefore + 1);
   });
   EXPECT_EQ(posterise("on_K"), "0");
   EXPECT_EQ(posterise("2L_Status_K"), "0");
@@ -235,12 +235,11 @@ TEST_F(ColourOptionsTest, TheChangedMarkReachesTheMainWindowUntilUpdateClearsIt)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WithMain([&](HeadlessWindow& main) {
-      const int reconvertsBefore = reconverts_;
-      const int redrawsBefore = redraws_;
+      const int refreshesBefore = refreshes();
       install_.ui.expectWindow(c.drive);
       ASSERT_TRUE(main.chooseMenu(id::kMenuPosterise));
-      EXPECT_EQ(reconverts_ - reconvertsBefore, c.changed ? 1 : 0);
-      EXPECT_EQ(redraws_ - redrawsBefore, c.redraws);
+      // The dialog's own redraws, then one more when the window sees a change on its return.
+      EXPECT_EQ(refreshes() - refreshesBefore, c.redraws + (c.changed ? 1 : 0));
     });
   }
 }

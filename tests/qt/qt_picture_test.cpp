@@ -27,15 +27,13 @@ using qt_test::TopWindow;
 TEST(QtPicture, ADroppedPictureLoadsAndPrintingOpens) {
   image::InitImageLibrary();
   test::TempDir root;
-  test::MakeFolder(root.file("shared"));
+  test::MakeInstallationFolders(root, VELLUMARK_PROFILE_DIR);  // the profiles convert it
   const std::string picture = root.file("Sunflower field.png");
   test::WriteWholeFile(picture,
                        test::PngBytes(60, 40, test::SolidRgba(60, 40, 230, 180, 20, 255)));
   QtUi ui;
   app::App app(ui);
-  app.settings = {root.file("user"), root.file("shared"), &ui};
-  app.programFolder = root.path();
-  text::InstallDefaultTexts(app.texts);
+  qt_test::UseInstallation(app, root);
 
   std::string title, status;
   bool printEnabledBefore = true, printEnabledAfter = false;

@@ -17,7 +17,6 @@
 #include <tuple>
 
 #include "app/app.h"
-#include "app/subsystem_hooks.h"
 #include "platform/qt/qt_window.h"
 #include "support/test_support.h"
 #include "text/ui_text_table.h"
@@ -25,19 +24,26 @@
 namespace vm::ui::qt_test {
 
 // The application in a test installation (test::MakeInstallationFolders): its folders, the
-// built-in texts as the start-up leaves them, and every subsystem's hooks.
+// built-in texts as the start-up leaves them.
 inline void UseInstallation(app::App& app, const test::TempDir& root) {
   app.settings = {root.file("user"), root.file("shared"), &app.ui};
   app.programFolder = root.file("program");
   text::InstallDefaultTexts(app.texts);
   text::ConvertLineBreaks(app.texts);
-  app::InstallSubsystemHooks(app);
 }
 
 // Runs `step` on the event loop once the window is showing.
 inline void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
 
-inline QtWindow* TopWindow() { return dynamic_cast<QtWindow*>(QApplication::activeModalWidget()); }
+// The window the user acts in: the open dialog, else the main window, which is not modal.
+inline QtWindow* TopWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return dynamic_cast<QtWindow*>(modal);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<QtWindow*>(widget);
+    if (window != nullptr && window->isVisible() && window->isMainWindow()) return window;
+  }
+  return nullptr;
+}
 
 // Saves what the user sees of a window, for a look at the layout.
 inline void SaveScreenshot(QWidget* window, const char* name) {

@@ -279,9 +279,9 @@ TEST(QtUi, AboutBoxListsTheAttachedPrinters) {
   QtUi ui;
   app::App app(ui);
   text::InstallDefaultTexts(app.texts);
-  app.hooks.attachedPrinters = [](app::App&) {
-    return std::vector<std::string>{"ZAR R711(PS) Serial ABC123"};
-  };
+  vm::test::TempDir bus;
+  vm::test::PlugInUsbDevice(bus, "1-1", "021a", "ABC123", "07");
+  app.usbDevicesFolder = bus.path();
   std::string shown;
   Later([&] {
     QtWindow* window = TopWindow();

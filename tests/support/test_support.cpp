@@ -49,4 +49,15 @@ void MakeInstallationFolders(const TempDir& root, const std::string& profileFold
   }
 }
 
+void PlugInUsbDevice(const TempDir& bus, const std::string& name, const char* product,
+                     const char* serial, const char* interfaceClass) {
+  const std::string device = bus.file(name);
+  MakeFolder(device);
+  WriteWholeFile(device + "/idVendor", "06bc\n");
+  WriteWholeFile(device + "/idProduct", std::string(product) + "\n");
+  WriteWholeFile(device + "/serial", std::string(serial) + "\n");
+  MakeFolder(device + "/" + name + ":1.0");
+  WriteWholeFile(device + "/" + name + ":1.0/bInterfaceClass", std::string(interfaceClass) + "\n");
+}
+
 }  // namespace vm::test

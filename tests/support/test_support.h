@@ -25,6 +25,11 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 void MakeFolder(const std::string& path);
 
+// A USB device folder under `bus` as the kernel lists it: the maker's id 06bc, `product`,
+// `serial`, and one interface of the class `interfaceClass` ("07" for printers).
+void PlugInUsbDevice(const TempDir& bus, const std::string& name, const char* product,
+                     const char* serial, const char* interfaceClass);
+
 // The folders of a program installation under root: "user", "shared" and "program", with the
 // program's own colour profiles copied into "program" from profileFolder (where the build
 // writes them) when one is given.
