@@ -11,6 +11,7 @@ VELLUMARK_PACKAGES=(
   cups  # the spooler tests run a private cupsd
   xvfb x11-utils  # the window test shows the program on a virtual X display
   fonts-dejavu-core
+  locales-all  # number tests run under a German locale, whose decimal separator is a comma
 )
 
 as_root() {
