@@ -1,12 +1,15 @@
 #include "app/window_geometry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+
+#include "platform/rounding.h"
 
 namespace vm::app {
 
 namespace {
+
+using platform::RoundToInt;
 
 constexpr float kPreviewAspect = 1.414f;  // preview height per width, the A-series sheet
 constexpr int kCentringHeight = 485;      // pixels; the centring has always used this height
@@ -16,8 +19,6 @@ constexpr int kPreviewLeft = 695;
 constexpr int kPreviewTop = 2;
 constexpr int kPreviewWidthToWindow = 707;  // window width = preview width + this
 constexpr int kHeightAroundPreview = 30 + 48;
-
-int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 int ReadActiveInt(const App& app, const char* key) {
   return settings::LenientInt(settings::ReadUserSetting(app.settings, "Active", key));

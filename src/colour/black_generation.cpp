@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/rounding.h"
+
 namespace vm::colour {
 
 namespace {
@@ -18,9 +20,8 @@ struct InkWithoutBlack {
         const long double k = static_cast<long double>(black) / 255;
         const long double v = static_cast<long double>(value) / 255;
         const long double scaled = std::min(255.0L, (v - k) / (1 - k) * 255);
-        const long double rounded = std::nearbyintl(scaled);
         table[static_cast<std::size_t>(value * 256 + black)] =
-            rounded > 0 ? static_cast<std::uint8_t>(rounded) : 0;
+            static_cast<std::uint8_t>(std::max(platform::RoundToInt(scaled), 0));
       }
       // All three inks full: the pixel is black alone.
       table[static_cast<std::size_t>(value * 256 + 255)] = 0;

@@ -12,6 +12,7 @@
 #include "colour/black_generation.h"
 #include "colour/byte_values.h"
 #include "colour/tone.h"
+#include "platform/rounding.h"
 
 namespace vm::colour {
 
@@ -49,7 +50,7 @@ Tables MakeTables(const PlaneOptions& options) {
   tables.tone = MakeToneTable(ToneCurveFor(options.brightness));
   for (int value = 0; value < 256; ++value) {
     tables.whiteModeScale[static_cast<std::size_t>(value)] =
-        ClampToByte(std::nearbyintl(static_cast<long double>(kWhiteModeInkScale) * value));
+        ClampToByte(platform::RoundToInt(static_cast<long double>(kWhiteModeInkScale) * value));
   }
   for (int sum = 0; sum <= kLargestInkSum; ++sum) {
     tables.whiteBySum[static_cast<std::size_t>(sum)] = WhiteForInkSum(options, sum);
@@ -147,14 +148,13 @@ std::uint8_t WhiteForInkSum(const PlaneOptions& options, int inkSum) {
   const long double factor =
       std::max(static_cast<long double>(kLeastWhiteFactor),
                kWhiteFactorPerPercent * (100.0L - options.whiteDensityPercent));
-  const Byte whiteOnly = ClampToByte(std::nearbyintl(256.0L - factor));
+  const Byte whiteOnly = ClampToByte(platform::RoundToInt(256.0L - factor));
   if (!options.thresholdOn || inkSum <= 2) return whiteOnly;
-  const long double threshold = std::nearbyintl(
-      static_cast<long double>(kAddWhiteSumPerPercent) * options.addWhitePercent);
+  const int threshold = platform::RoundToInt(static_cast<long double>(kAddWhiteSumPerPercent) *
+                                             options.addWhitePercent);
   if (inkSum > threshold) return 0;
   // Lighter colours get more white beneath them: 6 at the threshold, up to 216.
-  return ClampToByte(kLeastWhite +
-                     std::min(static_cast<long double>(kMostAddedWhite), threshold - inkSum));
+  return ClampToByte(kLeastWhite + std::min(kMostAddedWhite, threshold - inkSum));
 }
 
 PlaneSize PlaneSizeOf(const InkGrid& grid, const PlaneOptions& options) {

@@ -9,6 +9,7 @@
 
 #include "colour/byte_values.h"
 #include "colour/tone.h"
+#include "platform/rounding.h"
 
 namespace vm::colour {
 
@@ -32,7 +33,7 @@ int TileSide(int pagePx, double printPt, double paperPt) {
 // round(value) limited to low..high; a value that is not finite counts as 0.
 int RoundClamped(double value, int low, int high) {
   if (!std::isfinite(value)) value = 0;
-  return static_cast<int>(std::nearbyint(std::clamp(value, double(low), double(high))));
+  return std::clamp(platform::RoundToInt(value), low, high);
 }
 
 // The white shown for each ink sum after the tone adjustment.
@@ -62,9 +63,9 @@ std::vector<std::size_t> SampleOffsets(int count, int extent, int available,
                                        std::size_t bytesPerStep) {
   std::vector<std::size_t> offsets(static_cast<std::size_t>(count));
   const double step = static_cast<double>(extent) / static_cast<double>(count);
-  const double last = static_cast<double>(std::min(extent, available));
+  const int last = std::min(extent, available);
   for (int i = 0; i < count; ++i) {
-    const double position = std::clamp(std::nearbyint(1.0 + i * step), 1.0, last);
+    const int position = std::clamp(platform::RoundToInt(1.0 + i * step), 1, last);
     offsets[static_cast<std::size_t>(i)] =
         (static_cast<std::size_t>(position) - 1) * bytesPerStep;
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rounding.h"
+
 namespace vm::layout {
 
 namespace {
-
-int Rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 // Copies along one side when the program chooses: as many as fit with a gap between them.
 int AutomaticCount(int printable, int tile, int gap) {
@@ -37,11 +37,11 @@ CopyLayout LayOutCopies(const CopyLayoutInput& in) {
   const double across = static_cast<double>(pageW) / in.paperWidth;  // pixels per point
   const double down = static_cast<double>(pageH) / in.paperHeight;
 
-  out.gap = Rounded(kCopyGapPoints * across);
-  int left = Rounded(in.margins.left * across);
-  const int right = Rounded(in.margins.right * across);
-  int top = Rounded(in.margins.top * down);
-  const int bottom = Rounded(in.margins.bottom * down);
+  out.gap = platform::RoundToInt(kCopyGapPoints * across);
+  int left = platform::RoundToInt(in.margins.left * across);
+  const int right = platform::RoundToInt(in.margins.right * across);
+  int top = platform::RoundToInt(in.margins.top * down);
+  const int bottom = platform::RoundToInt(in.margins.bottom * down);
   out.marginLeft = left;
   out.marginTop = top;
   out.printableWidth = pageW - left - right;
@@ -88,15 +88,15 @@ CopyLayout LayOutCopies(const CopyLayoutInput& in) {
   }
   out.left = left;
   out.top = top;
-  out.leftPoints = Rounded(static_cast<double>(in.paperWidth) * left / pageW);
-  out.topPoints = Rounded(static_cast<double>(in.paperHeight) * top / pageH);
-  out.spacingXPoints = Rounded(static_cast<double>(in.paperWidth) * out.spacingX / pageW);
-  out.spacingYPoints = Rounded(static_cast<double>(in.paperHeight) * out.spacingY / pageH);
+  out.leftPoints = platform::RoundToInt(static_cast<double>(in.paperWidth) * left / pageW);
+  out.topPoints = platform::RoundToInt(static_cast<double>(in.paperHeight) * top / pageH);
+  out.spacingXPoints = platform::RoundToInt(static_cast<double>(in.paperWidth) * out.spacingX / pageW);
+  out.spacingYPoints = platform::RoundToInt(static_cast<double>(in.paperHeight) * out.spacingY / pageH);
   return out;
 }
 
 bool CopiesOverrun(int count, double printable, double size) {
-  return std::lround(count * (size + kCopyGapPoints) - kCopyGapPoints) > printable;
+  return platform::RoundToInt(count * (size + kCopyGapPoints) - kCopyGapPoints) > printable;
 }
 
 int CopiesThatFit(double printable, double size) {

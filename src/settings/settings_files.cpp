@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/decimal_text.h"
+#include "platform/rounding.h"
 #include "platform/ui.h"
 
 namespace vm::settings {
@@ -128,14 +129,7 @@ double LenientNumber(std::string_view text) {
 }
 
 int LenientInt(std::string_view text) {
-  double rounded = std::nearbyint(LenientNumber(text));
-  if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) {
-    return std::numeric_limits<int>::min();
-  }
-  if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  return static_cast<int>(rounded);
+  return platform::RoundToInt(LenientNumber(text));
 }
 
 }  // namespace vm::settings

@@ -133,6 +133,39 @@ TEST(PageLayout, ThePageKeepsThePaperProportionsInsideThePreview) {
   EXPECT_EQ(PreviewPageFor(100, 100, 0, 842).width, 0);
 }
 
+// An A4 sheet drawn 340 pixels wide: 595 / 340 = 1.75 points a pixel, so a position of 2 pixels
+// more than a multiple of 4 is a whole number of points and a half, which goes to even.
+TEST(PageLayout, PublishedPointsRoundHalvesToEven) {
+  struct Case {
+    int tile;
+    bool autoTile;
+    int left, leftPoints;          // pixels; points
+    int spacingX, spacingXPoints;  // pixels; points
+  };
+  // Margins of 7 pixels leave 326 across, and the gap is 8 pixels (14.175 x 340 / 595 = 8.1).
+  const Case cases[] = {
+      {312, false, 7 + 7, 24, 0, 0},    // one copy centred in 14 pixels to spare: 24.5 points
+      {296, false, 7 + 15, 38, 0, 0},   // 30 to spare: 38.5 points
+      {150, true, 7 + 6, 23, 6 + 8, 24},  // two copies, 18 to spare in three strips: 14 apart
+  };
+  for (const Case& c : cases) {
+    CopyLayoutInput in;
+    in.page = {340, 481};
+    in.paperWidth = 595;
+    in.paperHeight = 842;
+    in.margins = {12, 12, 12, 13};
+    in.tileWidth = c.tile;
+    in.tileHeight = 100;
+    in.autoTile = c.autoTile;
+    const CopyLayout out = LayOutCopies(in);
+    ASSERT_EQ(out.gap, 8);
+    EXPECT_EQ(out.left, c.left) << "tile " << c.tile;
+    EXPECT_EQ(out.leftPoints, c.leftPoints) << "tile " << c.tile;
+    EXPECT_EQ(out.spacingX, c.spacingX) << "tile " << c.tile;
+    EXPECT_EQ(out.spacingXPoints, c.spacingXPoints) << "tile " << c.tile;
+  }
+}
+
 TEST(PageLayout, CopiesThatFitLeaveRoomForTheGaps) {
   // 569.08 / 100 = 5; 5 x 114.175 - 14.175 = 556.7 fits.
   EXPECT_EQ(CopiesThatFit(569.08, 100), 5);
