@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <limits>
+#include <type_traits>
 
 namespace vm::platform {
 
@@ -22,17 +24,18 @@ inline int RoundToInt(long double value) {
   return static_cast<int>(rounded);
 }
 
-// numerator / denominator rounded the same way, exactly, in whole numbers: for products of the
-// rules' decimal constants (0.98 is 98 / 100), whose halves a binary fraction can miss. The
-// denominator must be positive.
-inline long long RoundQuotient(long long numerator, long long denominator) {
-  long long quotient = numerator / denominator;
-  long long remainder = numerator % denominator;
-  if (remainder < 0) {  // division truncated toward zero: step down to the floor
+// numerator / denominator rounded the same way, exactly, in whole numbers of the numerator's
+// type: for ratios of whole numbers and products of the rules' decimal constants (0.98 is
+// 98 / 100), whose halves a binary fraction can miss. The denominator must be positive.
+template <std::integral Whole>
+constexpr Whole RoundQuotient(Whole numerator, std::type_identity_t<Whole> denominator) {
+  Whole quotient = numerator / denominator;
+  Whole remainder = numerator % denominator;
+  if (remainder < 0) {  // the division truncated toward zero: step down to the floor
     remainder += denominator;
     --quotient;
   }
-  const long long beyondHalf = remainder - (denominator - remainder);  // 2 x remainder - denominator
+  const Whole beyondHalf = remainder - (denominator - remainder);  // 2 x remainder - denominator
   if (beyondHalf > 0 || (beyondHalf == 0 && quotient % 2 != 0)) ++quotient;
   return quotient;
 }
