@@ -166,6 +166,18 @@ TEST(PageLayout, PublishedPointsRoundHalvesToEven) {
   }
 }
 
+// A 200 mm wide sheet (567 points) drawn 1140 pixels wide: the gap is 14.175 x 1140 / 567 = 28.5
+// pixels exactly, which a double 14.175 times the scale puts just above the half.
+TEST(PageLayout, TheGapIsAnExactDecimalAndItsHalfGoesToEven) {
+  CopyLayoutInput in;
+  in.page = {1140, 1608};
+  in.paperWidth = 567;
+  in.paperHeight = 800;
+  in.margins = {12, 12, 12, 13};
+  in.tileWidth = in.tileHeight = 100;
+  EXPECT_EQ(LayOutCopies(in).gap, 28);
+}
+
 TEST(PageLayout, CopiesThatFitLeaveRoomForTheGaps) {
   // 569.08 / 100 = 5; 5 x 114.175 - 14.175 = 556.7 fits.
   EXPECT_EQ(CopiesThatFit(569.08, 100), 5);
@@ -176,6 +188,26 @@ TEST(PageLayout, CopiesThatFitLeaveRoomForTheGaps) {
   EXPECT_EQ(CopiesThatFit(569.08, -5), 1);
   EXPECT_TRUE(CopiesOverrun(6, 569.08, 100));
   EXPECT_FALSE(CopiesOverrun(5, 569.08, 100));
+}
+
+// 20 gaps of 14.175 points are 283.5 exactly; with whole-point sizes the total is a half, which
+// goes to even whichever side a double 14.175 would have put it.
+TEST(PageLayout, CopiesAtAnExactHalfPointRoundToEven) {
+  struct Case {
+    int count;
+    double printable, size;
+    bool overrun;
+  };
+  const Case cases[] = {
+      {21, 514.2, 11, false},  // 231 + 283.5 = 514.5: 514 fits
+      {21, 513.9, 11, true},
+      {21, 2047.5, 84, true},  // 1764 + 283.5 = 2047.5: 2048 does not fit
+      {21, 2048, 84, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CopiesOverrun(c.count, c.printable, c.size), c.overrun)
+        << c.count << " x " << c.size << " in " << c.printable;
+  }
 }
 
 }  // namespace
