@@ -22,7 +22,9 @@ using Byte = std::uint8_t;
 
 constexpr int kBlackModeOpaqueFrom = 180;  // black mode prints alpha 180 and above
 constexpr int kWhiteModeOpaqueAbove = 180;  // white mode prints alpha above 180
-constexpr double kWhiteModeInkScale = 0.98;
+// White mode prints each ink at 0.98 of its value: 98 / 100 in whole numbers, since a double 0.98
+// lies just below it and would turn the halves 73.5 and 171.5 down.
+constexpr long long kWhiteModeInkPercent = 98;
 constexpr int kBlackSubstitutionSum = 763;  // posterised inks above it print as black
 constexpr Byte kSubstituteBlack = 250;
 constexpr Byte kRichBlackCyan = 168, kRichBlackMagenta = 84;
@@ -50,7 +52,7 @@ Tables MakeTables(const PlaneOptions& options) {
   tables.tone = MakeToneTable(ToneCurveFor(options.brightness));
   for (int value = 0; value < 256; ++value) {
     tables.whiteModeScale[static_cast<std::size_t>(value)] =
-        ClampToByte(platform::RoundToInt(static_cast<long double>(kWhiteModeInkScale) * value));
+        ClampToByte(platform::RoundQuotient(kWhiteModeInkPercent * value, 100));
   }
   for (int sum = 0; sum <= kLargestInkSum; ++sum) {
     tables.whiteBySum[static_cast<std::size_t>(sum)] = WhiteForInkSum(options, sum);
