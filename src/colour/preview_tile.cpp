@@ -23,7 +23,9 @@ int TileSide(int pagePx, double printPt, double paperPt) {
   if (pagePx <= 0 || !std::isfinite(printPt) || printPt < 0 || !std::isfinite(paperPt) ||
       paperPt <= 0)
     return 0;
-  const double side = std::floor(static_cast<double>(pagePx) * (printPt / paperPt));
+  // One division after the product: a side of exactly 55 pixels (421 x 110 / 842) stays 55,
+  // where the share 110 / 842 first would give 54.99999... and lose the pixel.
+  const double side = std::floor(static_cast<double>(pagePx) * printPt / paperPt);
   if (!std::isfinite(side) || side <= 0) return 0;
   if (side >= static_cast<double>(std::numeric_limits<int>::max()))
     return std::numeric_limits<int>::max();
