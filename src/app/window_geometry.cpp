@@ -11,8 +11,7 @@ namespace {
 
 using platform::RoundToInt;
 
-constexpr float kPreviewAspect = 1.414f;  // preview height per width, the A-series sheet
-constexpr int kCentringHeight = 485;      // pixels; the centring has always used this height
+constexpr int kCentringHeight = 485;  // pixels; the centring has always used this height
 constexpr int kSmallestStoredHeight = 421;
 // The preview's left edge and the window chrome around it, in pixels.
 constexpr int kPreviewLeft = 695;
@@ -52,7 +51,9 @@ void RestoreWindowGeometry(App& app, const ui::Rect& desktop) {
   state.windowX = x;
   state.windowY = y;
   int previewWidth = ReadActiveInt(app, "T_Used_W");
-  int previewHeight = RoundToInt(kPreviewAspect * static_cast<float>(previewWidth));
+  // 1.414 x the width, the A-series sheet, as the decimal it is: a single-precision 1.414 puts
+  // wide previews a pixel out.
+  int previewHeight = RoundToInt(1414.0 * previewWidth / 1000.0);
   if (width < kStartWindowWidth || height < kStartWindowHeight) {
     // Narrower or lower than the smallest window: the controls would be cut off.
     const MainWindowSize size = SizeForDrag(width, height);
