@@ -1,5 +1,5 @@
-// Making computed values whole, as every rounding of the program's rules does: the nearest whole
-// number, halves to even (2.5 is 2, 3.5 is 4, -2.5 is -2). A value that is not a number is 0 and
+// Making computed values whole, the one way the program rounds: the nearest whole number,
+// halves to even (2.5 is 2, 3.5 is 4, -2.5 is -2). A value that is not a number is 0 and
 // one beyond the int range is held at its end, so no cast is ever undefined.
 #pragma once
 
@@ -25,8 +25,8 @@ inline int RoundToInt(long double value) {
 }
 
 // numerator / denominator rounded the same way, exactly, in whole numbers of the numerator's
-// type: for ratios of whole numbers and products of the rules' decimal constants (0.98 is
-// 98 / 100), whose halves a binary fraction can miss. The denominator must be positive.
+// type: for ratios of whole numbers and products of decimal constants (0.98 is 98 / 100),
+// whose halves a binary fraction can miss. The denominator must be positive.
 template <std::integral Whole>
 constexpr Whole RoundQuotient(Whole numerator, std::type_identity_t<Whole> denominator) {
   Whole quotient = numerator / denominator;
