@@ -1,6 +1,5 @@
 #include "app/custom_paper_dialog.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "layout/custom_papers.h"
 #include "layout/margins.h"
 #include "layout/paper_sizes.h"
+#include "platform/rounding.h"
 #include "text/units.h"
 
 namespace vm::app {
@@ -110,7 +110,7 @@ std::string Trimmed(std::string_view text) {
 struct TypedSize {
   double width = 0, height = 0;
   layout::PaperPoints sheet() const {
-    return {static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height))};
+    return {platform::RoundToInt(width), platform::RoundToInt(height)};
   }
 };
 

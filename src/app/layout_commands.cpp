@@ -12,6 +12,7 @@
 #include "colour/preview_tile.h"
 #include "layout/margins.h"
 #include "layout/page_layout.h"
+#include "platform/rounding.h"
 #include "text/units.h"
 
 namespace vm::app {
@@ -132,10 +133,10 @@ void DrawPeelMarkers(App& app, const ui::Window& window, const layout::CopyLayou
                      ui::PixelBuffer& page) {
   const PeelMarkers markers = PeelMarkersFor(app.state.mediaMark, window);
   if (markers.picture == nullptr) return;
-  const int width = static_cast<int>(
-      std::lround(static_cast<double>(kMarkerPoints) * page.width / app.state.paperWidth));
-  const int height = static_cast<int>(
-      std::lround(static_cast<double>(kMarkerPoints) * page.height / app.state.paperHeight));
+  const int width = platform::RoundToInt(static_cast<double>(kMarkerPoints) * page.width /
+                                         app.state.paperWidth);
+  const int height = platform::RoundToInt(static_cast<double>(kMarkerPoints) * page.height /
+                                          app.state.paperHeight);
   const ui::PixelBuffer upright = DrawArtworkSized(markers.picture, width, height);
   if (upright.bgra.empty()) return;
   const int left = copies.marginLeft;
@@ -369,16 +370,17 @@ void StepZoom(App& app, ui::Window& window, int step) {
   }
   state.zoomClickSeconds = now;
 
-  const double x = std::round(state.imageSizeX), y = std::round(state.imageSizeY);
+  const double x = platform::RoundToInt(state.imageSizeX);
+  const double y = platform::RoundToInt(state.imageSizeY);
   if (x <= 0) return;
   double newX = 0, newY = 0;
   if (step > 0) {
-    newX = std::round(std::min(x + points, state.printableWidth));
-    newY = std::round(newX * y / x);
+    newX = platform::RoundToInt(std::min(x + points, state.printableWidth));
+    newY = platform::RoundToInt(newX * y / x);
     if (newY >= state.printableHeight) return;
   } else {
     newX = std::max(x - points, kSmallestZoomedSide);
-    newY = std::round(newX * y / x);
+    newY = platform::RoundToInt(newX * y / x);
     if (newY <= kSmallestZoomedSide) return;
   }
   state.zoom = state.zoom * newX / x;

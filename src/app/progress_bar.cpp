@@ -1,9 +1,9 @@
 #include "app/progress_bar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/main_window_ids.h"
+#include "platform/rounding.h"
 
 namespace vm::app {
 
@@ -13,8 +13,8 @@ constexpr int kRowsPerRepaint = 256;  // rows between two repaints of long pixel
 
 RowsDone ProgressBarForRows(App& app, ui::Window& window, int rows) {
   return [&app, &window, rows](int rowsDone) {
-    const double percent = std::nearbyint(100.0 * rowsDone / std::max(rows, 1));
-    window.setPosition(id::kProgressBar, static_cast<int>(percent));
+    window.setPosition(id::kProgressBar,
+                       platform::RoundToInt(100.0 * rowsDone / std::max(rows, 1)));
     if (rowsDone % kRowsPerRepaint == 0 || rowsDone == rows) app.ui.processEvents();
   };
 }

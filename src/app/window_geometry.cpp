@@ -1,23 +1,23 @@
 #include "app/window_geometry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+
+#include "platform/rounding.h"
 
 namespace vm::app {
 
 namespace {
 
-constexpr float kPreviewAspect = 1.414f;  // preview height per width, the A-series sheet
-constexpr int kCentringHeight = 485;      // pixels; the centring has always used this height
+using platform::RoundToInt;
+
+constexpr int kCentringHeight = 485;  // pixels; the centring has always used this height
 constexpr int kSmallestStoredHeight = 421;
 // The preview's left edge and the window chrome around it, in pixels.
 constexpr int kPreviewLeft = 695;
 constexpr int kPreviewTop = 2;
 constexpr int kPreviewWidthToWindow = 707;  // window width = preview width + this
 constexpr int kHeightAroundPreview = 30 + 48;
-
-int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 int ReadActiveInt(const App& app, const char* key) {
   return settings::LenientInt(settings::ReadUserSetting(app.settings, "Active", key));
@@ -51,7 +51,9 @@ void RestoreWindowGeometry(App& app, const ui::Rect& desktop) {
   state.windowX = x;
   state.windowY = y;
   int previewWidth = ReadActiveInt(app, "T_Used_W");
-  int previewHeight = RoundToInt(kPreviewAspect * static_cast<float>(previewWidth));
+  // 1.414 x the width, the A-series sheet, as the decimal it is: a single-precision 1.414 puts
+  // wide previews a pixel out.
+  int previewHeight = RoundToInt(1414.0 * previewWidth / 1000.0);
   if (width < kStartWindowWidth || height < kStartWindowHeight) {
     // Narrower or lower than the smallest window: the controls would be cut off.
     const MainWindowSize size = SizeForDrag(width, height);

@@ -12,6 +12,7 @@
 #include "colour/colour_mode.h"
 #include "image/file_kind.h"
 #include "image/png_file.h"
+#include "platform/decimal_text.h"
 #include "platform/folders.h"
 #include "platform/pending_file.h"
 #include "platform/unicode.h"
@@ -25,10 +26,8 @@ constexpr std::size_t kBandBytes = 8 << 20;  // planes converted and written at 
 
 std::string Number(double value) {
   if (!std::isfinite(value)) return "null";
-  char text[32];
   // Six figures: print sizes come from single-precision resolutions, whose last digits are noise.
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
+  return platform::SignificantDecimal(value, 6);
 }
 
 std::string Pair(const char* first, double a, const char* second, double b) {

@@ -2,25 +2,26 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+
+#include "platform/rounding.h"
 
 namespace vm::colour {
 
 namespace {
 
-// [value * 256 + black]: (value - k) / (1 - k) back on the 0..255 scale, in extended precision.
+// [value * 256 + black]: (value - k) / (1 - k) back on the 0..255 scale.
 struct InkWithoutBlack {
   std::array<std::uint8_t, 256 * 256> table{};
 
   InkWithoutBlack() {
     for (int value = 0; value < 256; ++value) {
       for (int black = 0; black < 255; ++black) {
-        const long double k = static_cast<long double>(black) / 255;
-        const long double v = static_cast<long double>(value) / 255;
-        const long double scaled = std::min(255.0L, (v - k) / (1 - k) * 255);
-        const long double rounded = std::nearbyintl(scaled);
+        // On the 0..1 scale (v - k) / (1 - k) x 255 is (value - black) x 255 / (255 - black):
+        // whole numbers, so a half is rounded as a half.
+        const long long scaled =
+            value <= black ? 0 : platform::RoundQuotient((value - black) * 255LL, 255 - black);
         table[static_cast<std::size_t>(value * 256 + black)] =
-            rounded > 0 ? static_cast<std::uint8_t>(rounded) : 0;
+            static_cast<std::uint8_t>(std::min(scaled, 255LL));
       }
       // All three inks full: the pixel is black alone.
       table[static_cast<std::size_t>(value * 256 + 255)] = 0;

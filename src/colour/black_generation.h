@@ -7,7 +7,7 @@
 namespace vm::colour {
 
 // [value * 256 + black]: round(255 x (v - k) / (1 - k)) with v and k on the 0..1 scale, computed
-// in extended precision once per process; 0 where all three inks are full.
+// exactly in whole numbers once per process; 0 where all three inks are full.
 const std::uint8_t* InkWithoutBlackTable();
 
 // k = min(c, m, y); each ink becomes (value - k) / (1 - k) on the 0..1 scale, k the black.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/rounding.h"
 #include "settings/settings_keys.h"
 
 namespace vm::colour {
@@ -47,7 +48,7 @@ PosteriseSettings ReadPosteriseSettings(const settings::SettingsFiles& files, bo
   options.crop = InkLevel(files, keys.crop);
   const int boundary = InkLevel(files, keys.boundary);
   // The low value comes from the stored boundary even when two-level colour is off.
-  options.low = static_cast<int>(std::nearbyint(boundary / 2.0));
+  options.low = platform::RoundToInt(boundary / 2.0);
   options.boundary = Number(files, keys.twoLevelStatus) < 1 ? 0 : boundary;
   options.full = 255;
   return result;

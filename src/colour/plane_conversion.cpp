@@ -12,6 +12,7 @@
 #include "colour/black_generation.h"
 #include "colour/byte_values.h"
 #include "colour/tone.h"
+#include "platform/rounding.h"
 
 namespace vm::colour {
 
@@ -21,7 +22,9 @@ using Byte = std::uint8_t;
 
 constexpr int kBlackModeOpaqueFrom = 180;  // black mode prints alpha 180 and above
 constexpr int kWhiteModeOpaqueAbove = 180;  // white mode prints alpha above 180
-constexpr double kWhiteModeInkScale = 0.98;
+// White mode prints each ink at 0.98 of its value: 98 / 100 in whole numbers, since a double 0.98
+// lies just below it and would turn the halves 73.5 and 171.5 down.
+constexpr long long kWhiteModeInkPercent = 98;
 constexpr int kBlackSubstitutionSum = 763;  // posterised inks above it print as black
 constexpr Byte kSubstituteBlack = 250;
 constexpr Byte kRichBlackCyan = 168, kRichBlackMagenta = 84;
@@ -49,7 +52,7 @@ Tables MakeTables(const PlaneOptions& options) {
   tables.tone = MakeToneTable(ToneCurveFor(options.brightness));
   for (int value = 0; value < 256; ++value) {
     tables.whiteModeScale[static_cast<std::size_t>(value)] =
-        ClampToByte(std::nearbyintl(static_cast<long double>(kWhiteModeInkScale) * value));
+        ClampToByte(platform::RoundQuotient(kWhiteModeInkPercent * value, 100));
   }
   for (int sum = 0; sum <= kLargestInkSum; ++sum) {
     tables.whiteBySum[static_cast<std::size_t>(sum)] = WhiteForInkSum(options, sum);
@@ -147,14 +150,13 @@ std::uint8_t WhiteForInkSum(const PlaneOptions& options, int inkSum) {
   const long double factor =
       std::max(static_cast<long double>(kLeastWhiteFactor),
                kWhiteFactorPerPercent * (100.0L - options.whiteDensityPercent));
-  const Byte whiteOnly = ClampToByte(std::nearbyintl(256.0L - factor));
+  const Byte whiteOnly = ClampToByte(platform::RoundToInt(256.0L - factor));
   if (!options.thresholdOn || inkSum <= 2) return whiteOnly;
-  const long double threshold = std::nearbyintl(
-      static_cast<long double>(kAddWhiteSumPerPercent) * options.addWhitePercent);
+  const int threshold = platform::RoundToInt(static_cast<long double>(kAddWhiteSumPerPercent) *
+                                             options.addWhitePercent);
   if (inkSum > threshold) return 0;
   // Lighter colours get more white beneath them: 6 at the threshold, up to 216.
-  return ClampToByte(kLeastWhite +
-                     std::min(static_cast<long double>(kMostAddedWhite), threshold - inkSum));
+  return ClampToByte(kLeastWhite + std::min(kMostAddedWhite, threshold - inkSum));
 }
 
 PlaneSize PlaneSizeOf(const InkGrid& grid, const PlaneOptions& options) {

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/rounding.h"
+
 namespace vm::colour {
 
 namespace {
 
 using Byte = std::uint8_t;
 
-// numerator / denominator rounded to the nearest whole number, ties to even; both >= 0.
-int RoundedQuotient(int numerator, int denominator) {
-  const int quotient = numerator / denominator;
-  const int twiceRemainder = 2 * (numerator % denominator);
-  if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0)) {
-    return quotient + 1;
-  }
-  return quotient;
-}
+using platform::RoundQuotient;
 
 Byte ToByte(int value) { return static_cast<Byte>(std::clamp(value, 0, 255)); }
 
@@ -61,7 +55,7 @@ Byte PartnerLevel(const std::array<Band, N>& bands, int ratio, int dominant) {
   for (const Band& band : bands) {
     if (ratio > band.largestRatio) continue;
     if (band.shift) return ToByte(dominant >> 2);
-    return ToByte(RoundedQuotient(dominant * band.numerator, band.denominator));
+    return ToByte(RoundQuotient(dominant * band.numerator, band.denominator));
   }
   return ToByte(dominant);
 }
@@ -79,7 +73,7 @@ struct QuantisationTables {
     for (int partner = 0; partner < 256; ++partner) {
       for (int dominant = std::max(partner, 1); dominant < 256; ++dominant) {
         ratio[static_cast<std::size_t>(partner * 256 + dominant)] =
-            static_cast<Byte>(RoundedQuotient(100 * partner, dominant));
+            static_cast<Byte>(RoundQuotient(100 * partner, dominant));
       }
     }
     for (int r = 0; r <= kLargestRatio; ++r) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rounding.h"
+
 namespace vm::colour {
 
 namespace {
@@ -16,7 +18,7 @@ BlackFoldTable MakeBlackFoldTable() {
       const long double v = static_cast<long double>(value) / 255.0L;
       const long double folded = std::min(1.0L, (1.0L - k) * v + k);
       table[static_cast<std::size_t>(black) * 256 + static_cast<std::size_t>(value)] =
-          static_cast<std::uint8_t>(std::nearbyintl(255.0L * folded));
+          static_cast<std::uint8_t>(platform::RoundToInt(255.0L * folded));
     }
   }
   return table;

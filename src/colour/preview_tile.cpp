@@ -9,6 +9,7 @@
 
 #include "colour/byte_values.h"
 #include "colour/tone.h"
+#include "platform/rounding.h"
 
 namespace vm::colour {
 
@@ -22,7 +23,9 @@ int TileSide(int pagePx, double printPt, double paperPt) {
   if (pagePx <= 0 || !std::isfinite(printPt) || printPt < 0 || !std::isfinite(paperPt) ||
       paperPt <= 0)
     return 0;
-  const double side = std::floor(static_cast<double>(pagePx) * (printPt / paperPt));
+  // One division after the product: a side of exactly 55 pixels (421 x 110 / 842) stays 55,
+  // where the share 110 / 842 first would give 54.99999... and lose the pixel.
+  const double side = std::floor(static_cast<double>(pagePx) * printPt / paperPt);
   if (!std::isfinite(side) || side <= 0) return 0;
   if (side >= static_cast<double>(std::numeric_limits<int>::max()))
     return std::numeric_limits<int>::max();
@@ -32,7 +35,7 @@ int TileSide(int pagePx, double printPt, double paperPt) {
 // round(value) limited to low..high; a value that is not finite counts as 0.
 int RoundClamped(double value, int low, int high) {
   if (!std::isfinite(value)) value = 0;
-  return static_cast<int>(std::nearbyint(std::clamp(value, double(low), double(high))));
+  return std::clamp(platform::RoundToInt(value), low, high);
 }
 
 // The white shown for each ink sum after the tone adjustment.
@@ -62,9 +65,9 @@ std::vector<std::size_t> SampleOffsets(int count, int extent, int available,
                                        std::size_t bytesPerStep) {
   std::vector<std::size_t> offsets(static_cast<std::size_t>(count));
   const double step = static_cast<double>(extent) / static_cast<double>(count);
-  const double last = static_cast<double>(std::min(extent, available));
+  const int last = std::min(extent, available);
   for (int i = 0; i < count; ++i) {
-    const double position = std::clamp(std::nearbyint(1.0 + i * step), 1.0, last);
+    const int position = std::clamp(platform::RoundToInt(1.0 + i * step), 1, last);
     offsets[static_cast<std::size_t>(i)] =
         (static_cast<std::size_t>(position) - 1) * bytesPerStep;
   }

@@ -4,20 +4,22 @@
 #include <cmath>
 
 #include "colour/byte_values.h"
+#include "platform/rounding.h"
 
 namespace vm::colour {
 
 namespace {
 
+constexpr int kLargestToneSum = 1000000;  // far above any real curve
 constexpr float kMagentaLift = 0.9f;  // magenta is divided by it: always raised a little
 
 std::uint8_t CyanYellowFor(int value, int sum, int toneSum) {
-  return ClampToByte(std::nearbyintl(static_cast<long double>(value) * toneSum / sum));
+  return ClampToByte(platform::RoundToInt(static_cast<long double>(value) * toneSum / sum));
 }
 
 std::uint8_t MagentaFor(int value, int sum, int toneSum) {
   const long double divisor = static_cast<long double>(kMagentaLift) * sum;
-  return ClampToByte(std::nearbyintl(static_cast<long double>(value) * toneSum / divisor));
+  return ClampToByte(platform::RoundToInt(static_cast<long double>(value) * toneSum / divisor));
 }
 
 }  // namespace
@@ -32,13 +34,12 @@ ToneCurve ToneCurveFor(int brightness) {
 
 int ToneSum(const ToneCurve& curve, int inkSum) {
   if (inkSum <= 0) return 0;
-  const long double n = std::nearbyintl(
+  const int n = platform::RoundToInt(
       static_cast<long double>(curve.scale) *
       std::pow(static_cast<long double>(inkSum), static_cast<long double>(curve.exponent)));
   // The sum is at most 765 and the curve passes through 765 at the top: any finite result is
-  // small. A curve made from an absurd brightness is held to the range instead of overflowing.
-  if (!(n > 0)) return 0;
-  return static_cast<int>(std::min(n, 1.0e6L));
+  // small. A curve made from an absurd brightness is held to the range instead.
+  return std::clamp(n, 0, kLargestToneSum);
 }
 
 // value x step / divisor rounded half to even for value = 0, 1, 2, ... as exact whole numbers,

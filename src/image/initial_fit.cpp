@@ -1,14 +1,15 @@
 #include "image/initial_fit.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "platform/rounding.h"
 
 namespace vm::image {
 
 InitialFitResult InitialFit(double printWidth, double printHeight, double printableWidth,
                             double printableHeight) {
-  const double W = std::nearbyint(printableWidth);  // whole points
-  const double H = std::nearbyint(printableHeight);
+  const double W = platform::RoundToInt(printableWidth);  // whole points
+  const double H = platform::RoundToInt(printableHeight);
   const bool tall = printHeight / printWidth >= kTurnRatioLimit;
   if (printWidth <= W) {
     if (H <= printHeight) return {false, H / printHeight};

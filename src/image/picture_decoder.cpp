@@ -7,14 +7,15 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "image/file_kind.h"
 #include "image/header_resolution.h"
+#include "platform/decimal_text.h"
 #include "platform/file_replace.h"
 
 namespace vm::image {
@@ -80,11 +81,9 @@ void KeepResolutionUsable(float& dpi) {
 bool StepOk(const DecodeOptions& options) { return CheckLibraryError(options.messages) == 0; }
 
 std::string TooLargeMessage(int width, int height, std::uint64_t needed) {
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "The picture is too large to load: %d x %d pixels need %.1f GB of memory.",
-                width, height, static_cast<double>(needed) / 1e9);
-  return text;
+  return "The picture is too large to load: " + std::to_string(width) + " x " +
+         std::to_string(height) + " pixels need " +
+         platform::FixedDecimal(static_cast<double>(needed) / 1e9, 1) + " GB of memory.";
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "layout/paper_sizes.h"
 #include "platform/ascii_text.h"
+#include "platform/decimal_text.h"
 #include "platform/profile_file.h"
 #include "settings/settings_keys.h"
 
@@ -71,15 +71,9 @@ std::string EntryKey(int number) {
   return std::string(kCustomPaperPrefix) + std::to_string(number);
 }
 
+// Five decimals; padded: the whole part takes at least 4 places, blanks in front.
 std::string FormatFixed(double value, bool padded) {
-  const char* pattern = padded ? "%10.5f" : "%.5f";
-  if (!std::isfinite(value)) value = 0.0;
-  // Sized to fit: a margin read from the settings file can have hundreds of digits.
-  const int length = std::snprintf(nullptr, 0, pattern, value);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), pattern, value);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
+  return platform::FixedDecimal(value, 5, padded ? 10 : 0);
 }
 
 double MarginField(std::string_view text) {
@@ -90,15 +84,7 @@ double MarginField(std::string_view text) {
 }  // namespace
 
 std::optional<double> PlainNumber(std::string_view text) {
-  text = TrimBlanks(text);
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  return platform::ParseDecimal(TrimBlanks(text));
 }
 
 std::string_view ClassFlagFor(double widthPoints) {

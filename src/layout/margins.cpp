@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <cstdio>
-
+#include "platform/decimal_text.h"
 #include "settings/settings_keys.h"
 
 namespace vm::layout {
@@ -42,13 +40,7 @@ Margins ReadWholePointMargins(const settings::SettingsFiles& files) {
 
 std::string HundredthsText(double points) {
   // Four decimals of a hundredth are more than any unit factor carries; trailing zeros go.
-  double hundredths = points * 100.0;
-  if (!std::isfinite(hundredths)) hundredths = 0.0;
-  // A finite double can have over 300 integer digits: the text is sized to fit, never cut.
-  const int length = std::snprintf(nullptr, 0, "%.4f", hundredths);
-  std::string out(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(out.data(), out.size(), "%.4f", hundredths);
-  out.resize(static_cast<std::size_t>(length));
+  std::string out = platform::FixedDecimal(points * 100.0, 4);
   out.erase(out.find_last_not_of('0') + 1);
   if (!out.empty() && out.back() == '.') out.pop_back();
   if (out == "-0") out = "0";

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rounding.h"
+
 namespace vm::layout {
 
 namespace {
 
-int Rounded(double value) { return static_cast<int>(std::lround(value)); }
+using platform::RoundQuotient;
+using platform::RoundToInt;
 
 // Copies along one side when the program chooses: as many as fit with a gap between them.
 int AutomaticCount(int printable, int tile, int gap) {
@@ -34,14 +37,15 @@ CopyLayout LayOutCopies(const CopyLayoutInput& in) {
   CopyLayout out;
   const int pageW = in.page.width, pageH = in.page.height;
   if (pageW <= 0 || pageH <= 0 || in.paperWidth <= 0 || in.paperHeight <= 0) return out;
-  const double across = static_cast<double>(pageW) / in.paperWidth;  // pixels per point
-  const double down = static_cast<double>(pageH) / in.paperHeight;
+  // Points to pixels with one division, so an exact half stays one.
+  const auto across = [&](double points) { return RoundToInt(points * pageW / in.paperWidth); };
+  const auto down = [&](double points) { return RoundToInt(points * pageH / in.paperHeight); };
 
-  out.gap = Rounded(kCopyGapPoints * across);
-  int left = Rounded(in.margins.left * across);
-  const int right = Rounded(in.margins.right * across);
-  int top = Rounded(in.margins.top * down);
-  const int bottom = Rounded(in.margins.bottom * down);
+  out.gap = static_cast<int>(RoundQuotient(kCopyGapThousandths * pageW, 1000LL * in.paperWidth));
+  int left = across(in.margins.left);
+  const int right = across(in.margins.right);
+  int top = down(in.margins.top);
+  const int bottom = down(in.margins.bottom);
   out.marginLeft = left;
   out.marginTop = top;
   out.printableWidth = pageW - left - right;
@@ -88,15 +92,17 @@ CopyLayout LayOutCopies(const CopyLayoutInput& in) {
   }
   out.left = left;
   out.top = top;
-  out.leftPoints = Rounded(static_cast<double>(in.paperWidth) * left / pageW);
-  out.topPoints = Rounded(static_cast<double>(in.paperHeight) * top / pageH);
-  out.spacingXPoints = Rounded(static_cast<double>(in.paperWidth) * out.spacingX / pageW);
-  out.spacingYPoints = Rounded(static_cast<double>(in.paperHeight) * out.spacingY / pageH);
+  out.leftPoints = RoundToInt(static_cast<double>(in.paperWidth) * left / pageW);
+  out.topPoints = RoundToInt(static_cast<double>(in.paperHeight) * top / pageH);
+  out.spacingXPoints = RoundToInt(static_cast<double>(in.paperWidth) * out.spacingX / pageW);
+  out.spacingYPoints = RoundToInt(static_cast<double>(in.paperHeight) * out.spacingY / pageH);
   return out;
 }
 
 bool CopiesOverrun(int count, double printable, double size) {
-  return std::lround(count * (size + kCopyGapPoints) - kCopyGapPoints) > printable;
+  // count x (size + gap) - gap, with the gaps' 14.175 points added as one exact decimal.
+  const double gaps = static_cast<double>((count - 1LL) * kCopyGapThousandths) / 1000.0;
+  return RoundToInt(count * size + gaps) > printable;
 }
 
 int CopiesThatFit(double printable, double size) {

@@ -7,8 +7,9 @@
 
 namespace vm::layout {
 
-// Between neighbouring copies: 5 mm.
-inline constexpr double kCopyGapPoints = 2.835 * 5;
+// Between neighbouring copies: 5 mm, 2.835 x 5 = 14.175 points, kept in thousandths of a point so
+// a gap that comes to exactly half a pixel or half a point rounds to even.
+inline constexpr long long kCopyGapThousandths = 14175;
 
 // Where a single copy sits; with several copies the choice does not apply.
 enum class Placement { Packed = 0, Centre = 1, TopLeft = 2, TopCentre = 4, TopRight = 8 };

@@ -1,8 +1,7 @@
 #include "layout/paper_sizes.h"
 
-#include <cmath>
-
 #include "layout/custom_papers.h"
+#include "platform/rounding.h"
 
 namespace vm::layout {
 
@@ -55,8 +54,7 @@ std::optional<PaperPoints> PaperSize(const settings::SettingsFiles& files,
   const std::optional<CustomPaper> custom = FindCustomPaper(files, listText);
   if (!custom || (custom->wideClassOnly && !model.wide)) return std::nullopt;
   // Parsing keeps the sizes positive and bounded, so the conversions cannot overflow.
-  return PaperPoints{static_cast<int>(std::nearbyint(custom->width)),
-                     static_cast<int>(std::nearbyint(custom->height))};
+  return PaperPoints{platform::RoundToInt(custom->width), platform::RoundToInt(custom->height)};
 }
 
 }  // namespace vm::layout

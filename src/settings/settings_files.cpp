@@ -1,10 +1,12 @@
 #include "settings/settings_files.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "platform/decimal_text.h"
+#include "platform/rounding.h"
 #include "platform/ui.h"
 
 namespace vm::settings {
@@ -112,32 +114,22 @@ double LenientNumber(std::string_view text) {
   }
   if (digits == 0) return 0.0;
 
+  const std::string_view number = text.substr(start, i - start);
   double value = 0.0;
-  auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value,
-                                      std::chars_format::fixed);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
+  if (const std::optional<double> read = platform::ParseDecimal(number)) {
+    value = *read;
+  } else {
     // Beyond a double: a whole part other than zeros overflowed, and the largest finite value
     // keeps later conversions defined; otherwise the value was too small and is 0.
-    std::string_view whole = text.substr(start, i - start);
-    whole = whole.substr(0, whole.find('.'));
-    bool overflow = whole.find_first_not_of('0') != std::string_view::npos;
+    const std::string_view whole = number.substr(0, number.find('.'));
+    const bool overflow = whole.find_first_not_of('0') != std::string_view::npos;
     value = overflow ? std::numeric_limits<double>::max() : 0.0;
-  } else if (error != std::errc()) {
-    value = 0.0;
   }
   return negative ? -value : value;
 }
 
 int LenientInt(std::string_view text) {
-  double rounded = std::nearbyint(LenientNumber(text));
-  if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) {
-    return std::numeric_limits<int>::min();
-  }
-  if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  return static_cast<int>(rounded);
+  return platform::RoundToInt(LenientNumber(text));
 }
 
 }  // namespace vm::settings

@@ -186,6 +186,16 @@ TEST_F(LayoutCommands, TheZoomSpinnerSpeedsUpWhileClickedQuickly) {
   });
 }
 
+TEST_F(LayoutCommands, TheZoomSpinnerRoundsAHalfPointToEven) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    ASSERT_TRUE(main.drop({Png(300, 150)}, id::kPreview));  // 72 x 36 points
+    ASSERT_FALSE(main.checked(id::kRotate));
+    main.spinUp(id::kZoomSpinner);
+    EXPECT_DOUBLE_EQ(state().imageSizeX, 73);
+    EXPECT_DOUBLE_EQ(state().imageSizeY, 36);  // 73 x 36 / 72 = 36.5
+  });
+}
+
 TEST_F(LayoutCommands, PeelMarkersShowInTheCornersForTheTransferSheets) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     LoadSmall(main);

@@ -48,13 +48,22 @@ PlaneOptions BlackMode() {
   return options;
 }
 
+// round(0.98 x value) of exact decimals, halves to even: 98 x value hundredths, and a remainder
+// of exactly 50 is a half.
+std::uint8_t WhiteModeScaled(int value) {
+  int whole = 98 * value / 100;
+  const int hundredths = 98 * value % 100;
+  if (hundredths > 50 || (hundredths == 50 && whole % 2 == 1)) ++whole;
+  return static_cast<std::uint8_t>(whole);
+}
+
 // A grey input whose ink sum is `sum` once the white-mode scale and the tone adjustment ran.
 Pixel GreyWithSum(int sum) {
   const ToneCurve curve = ToneCurveFor(0);
   for (int c = 0; c < 256; ++c) {
     for (int m = 0; m < 256; ++m) {
-      std::uint8_t sc = static_cast<std::uint8_t>(std::nearbyint(0.98 * c));
-      std::uint8_t sm = static_cast<std::uint8_t>(std::nearbyint(0.98 * m));
+      std::uint8_t sc = WhiteModeScaled(c);
+      std::uint8_t sm = WhiteModeScaled(m);
       std::uint8_t sy = sc;
       AdjustToneDirect(sc, sm, sy, curve);
       if (sc + sm + sy == sum) {
@@ -122,6 +131,35 @@ TEST(WhiteForInkSum, FollowsTheThresholdAndDensityRules) {
     options.thresholdOn = k.thresholdOn;
     options.printWhite = k.printWhite;
     EXPECT_EQ(WhiteForInkSum(options, k.sum), k.want) << k.what;
+  }
+}
+
+// Every ink value, in each channel alone: scaled by exactly 0.98 (75 gives 74, 175 gives 172),
+// then tone-adjusted.
+TEST(ConvertToPlanes, WhiteModeScalesEveryInkValueByExactly098) {
+  std::vector<Pixel> pixels;
+  for (int channel = 0; channel < 3; ++channel) {
+    for (int value = 0; value < 256; ++value) {
+      const auto v = static_cast<std::uint8_t>(value);
+      pixels.push_back({channel == 0 ? v : std::uint8_t{0}, channel == 1 ? v : std::uint8_t{0},
+                        channel == 2 ? v : std::uint8_t{0}, 0, 255});
+    }
+  }
+  InkGrid grid = GridOf(256, 3, pixels);
+  const PlaneImage planes = ConvertToPlanes(grid, WhiteMode());
+  const ToneCurve curve = ToneCurveFor(0);
+  EXPECT_EQ(WhiteModeScaled(75), 74);
+  EXPECT_EQ(WhiteModeScaled(175), 172);
+  for (int channel = 0; channel < 3; ++channel) {
+    for (int value = 0; value < 256; ++value) {
+      std::uint8_t want[3] = {0, 0, 0};
+      want[channel] = WhiteModeScaled(value);
+      AdjustToneDirect(want[0], want[1], want[2], curve);
+      const std::size_t at = static_cast<std::size_t>(channel) * 256 * kPlaneRuns +
+                             static_cast<std::size_t>(channel) * 256 + value;
+      ASSERT_EQ(int{planes.bytes[at]}, int{want[channel]})
+          << "channel " << channel << " value " << value;
+    }
   }
 }
 

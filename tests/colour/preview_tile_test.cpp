@@ -29,6 +29,8 @@ TEST(TileSizeFor, ScalesThePageByTheShareOfThePaperPrinted) {
       // 400 x 200 / 595 = 134.45, 566 x 300 / 842 = 201.66: rounded down.
       {"part of the sheet", 400, 566, 200, 300, 595, 842, 134, 201},
       {"whole sheet", 400, 566, 595, 842, 595, 842, 400, 566},
+      // 421 x 110 / 842 is 55 exactly: not cut to 54 by the binary share 110 / 842.
+      {"a whole number of pixels", 298, 421, 144, 110, 595, 842, 72, 55},
       {"zero paper", 400, 566, 200, 300, 0, 0, 0, 0},
       {"negative print size", 400, 566, -200, 300, 595, 842, 0, 201},
       {"not a number", 400, 566, kNan, 300, 595, kNan, 0, 0},

@@ -86,5 +86,33 @@ TEST(GenerateBlack, ReplacesTheGreyComponent) {
   }
 }
 
+// (value - k) / (1 - k) x 255 is (value - black) x 255 / (255 - black) in whole numbers: many
+// pairs give an exact half (254 over 253 gives 127.5), which the 0..1 scale in binary fractions
+// would push either way.
+TEST(GenerateBlack, RoundsTheExactQuotientHalvesToEvenForEveryPair) {
+  int mismatches = 0;
+  for (int black = 0; black < 255; ++black) {
+    for (int value = black; value < 256; ++value) {
+      const int numerator = (value - black) * 255, denominator = 255 - black;
+      int want = numerator / denominator;
+      const int twiceRemainder = 2 * (numerator % denominator);
+      if (twiceRemainder > denominator || (twiceRemainder == denominator && want % 2 == 1)) {
+        ++want;
+      }
+      std::uint8_t c = static_cast<std::uint8_t>(value), m = static_cast<std::uint8_t>(black);
+      std::uint8_t y = m, k = 0;
+      GenerateBlack(c, m, y, k);
+      if (c != want || k != black || m != 0 || y != 0) {
+        ++mismatches;
+        if (mismatches <= 5) {
+          ADD_FAILURE() << "value " << value << " black " << black << " gives " << int(c)
+                        << ", not " << want;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
 }  // namespace vm::colour

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/settings_keys.h"
+#include "support/german_locale.h"
 #include "support/test_support.h"
 
 namespace vm::layout {
@@ -142,6 +143,27 @@ TEST_F(CustomPaperStore, AppendsUnderTheNextNumber) {
   EXPECT_EQ(AppendCustomPaper(files_, paper), 3);
   EXPECT_EQ(stored("Number"), "3");
   EXPECT_EQ(names(), (std::vector<std::string>{"1:One", "2:Two", "3:New"}));
+}
+
+// The desktop program runs under the user's locale; a decimal comma in the entry would make it
+// unreadable, so the sheet would be saved and never offered.
+TEST_F(CustomPaperStore, AGermanLocaleStoresDecimalPointsAndListsTheSheetAgain) {
+  test::GermanLocale german;
+  ASSERT_TRUE(test::GermanLocale::active()) << "locale " << test::kGermanLocale << " is missing";
+  const CustomPaper letter{"Letter", 612, 792, false, {12.96, 14.5, 12.96, 13.08}};
+  const CustomPaper wide{"Wide", 700.25, 1000.5, true, {}};
+  ASSERT_EQ(AppendCustomPaper(files_, letter), 1);
+  ASSERT_EQ(AppendCustomPaper(files_, wide), 2);
+  EXPECT_EQ(stored("Custom1"),
+            "Letter^612.00000^792.00000^0^  12.96000^  14.50000^  12.96000^  13.08000");
+  EXPECT_EQ(stored("Custom2"), std::string("Wide^ 700.25000^1000.50000^9") + kNoMargins);
+
+  EXPECT_EQ(names(), (std::vector<std::string>{"1:Letter", "2:Wide"}));
+  const std::optional<CustomPaper> back = FindCustomPaper(files_, "Wide");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 700.25);
+  EXPECT_EQ(back->height, 1000.5);
+  EXPECT_EQ(FindCustomPaper(files_, "Letter")->margins.left, 14.5);
 }
 
 TEST_F(CustomPaperStore, AnUnusableCountNeverOverwritesAnEntry) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "settings/settings_files.h"
+#include "support/german_locale.h"
 #include "support/test_support.h"
 
 namespace vm::layout {
@@ -86,6 +87,23 @@ TEST_F(StoredMargins, StartMarginsOnA4LeaveTheKnownPrintableArea) {
   const PrintableArea area = PrintableAreaOf(595, 842, ApplyMarginMinimum(files_));
   EXPECT_NEAR(area.width, 569.08, 1e-9);
   EXPECT_NEAR(area.height, 815.96, 1e-9);
+}
+
+// Under a decimal comma "2834,6" would be stored and read back as 28.34 points.
+TEST_F(StoredMargins, AGermanLocaleStoresAndReadsBackDecimalPoints) {
+  test::GermanLocale german;
+  ASSERT_TRUE(test::GermanLocale::active()) << "locale " << test::kGermanLocale << " is missing";
+  WriteMargins(files_, {28.346, 12.96, 14.5, 13.075});
+  EXPECT_EQ(get("Top Margin"), "2834.6");
+  EXPECT_EQ(get("Left Margin"), "1296");
+  EXPECT_EQ(get("Right Margin"), "1450");
+  EXPECT_EQ(get("Bottom Margin"), "1307.5");
+  const Margins back = ReadMargins(files_);
+  EXPECT_DOUBLE_EQ(back.top, 28.346);
+  EXPECT_DOUBLE_EQ(back.left, 12.96);
+  EXPECT_DOUBLE_EQ(back.right, 14.5);
+  EXPECT_DOUBLE_EQ(back.bottom, 13.075);
+  EXPECT_EQ(ReadWholePointMargins(files_).top, 28);
 }
 
 TEST(HundredthsText, WritesHundredthsOfAPointWithoutTrailingZeros) {

@@ -133,6 +133,51 @@ TEST(PageLayout, ThePageKeepsThePaperProportionsInsideThePreview) {
   EXPECT_EQ(PreviewPageFor(100, 100, 0, 842).width, 0);
 }
 
+// An A4 sheet drawn 340 pixels wide: 595 / 340 = 1.75 points a pixel, so a position of 2 pixels
+// more than a multiple of 4 is a whole number of points and a half, which goes to even.
+TEST(PageLayout, PublishedPointsRoundHalvesToEven) {
+  struct Case {
+    int tile;
+    bool autoTile;
+    int left, leftPoints;          // pixels; points
+    int spacingX, spacingXPoints;  // pixels; points
+  };
+  // Margins of 7 pixels leave 326 across, and the gap is 8 pixels (14.175 x 340 / 595 = 8.1).
+  const Case cases[] = {
+      {312, false, 7 + 7, 24, 0, 0},    // one copy centred in 14 pixels to spare: 24.5 points
+      {296, false, 7 + 15, 38, 0, 0},   // 30 to spare: 38.5 points
+      {150, true, 7 + 6, 23, 6 + 8, 24},  // two copies, 18 to spare in three strips: 14 apart
+  };
+  for (const Case& c : cases) {
+    CopyLayoutInput in;
+    in.page = {340, 481};
+    in.paperWidth = 595;
+    in.paperHeight = 842;
+    in.margins = {12, 12, 12, 13};
+    in.tileWidth = c.tile;
+    in.tileHeight = 100;
+    in.autoTile = c.autoTile;
+    const CopyLayout out = LayOutCopies(in);
+    ASSERT_EQ(out.gap, 8);
+    EXPECT_EQ(out.left, c.left) << "tile " << c.tile;
+    EXPECT_EQ(out.leftPoints, c.leftPoints) << "tile " << c.tile;
+    EXPECT_EQ(out.spacingX, c.spacingX) << "tile " << c.tile;
+    EXPECT_EQ(out.spacingXPoints, c.spacingXPoints) << "tile " << c.tile;
+  }
+}
+
+// A 200 mm wide sheet (567 points) drawn 1140 pixels wide: the gap is 14.175 x 1140 / 567 = 28.5
+// pixels exactly, which a double 14.175 times the scale puts just above the half.
+TEST(PageLayout, TheGapIsAnExactDecimalAndItsHalfGoesToEven) {
+  CopyLayoutInput in;
+  in.page = {1140, 1608};
+  in.paperWidth = 567;
+  in.paperHeight = 800;
+  in.margins = {12, 12, 12, 13};
+  in.tileWidth = in.tileHeight = 100;
+  EXPECT_EQ(LayOutCopies(in).gap, 28);
+}
+
 TEST(PageLayout, CopiesThatFitLeaveRoomForTheGaps) {
   // 569.08 / 100 = 5; 5 x 114.175 - 14.175 = 556.7 fits.
   EXPECT_EQ(CopiesThatFit(569.08, 100), 5);
@@ -143,6 +188,26 @@ TEST(PageLayout, CopiesThatFitLeaveRoomForTheGaps) {
   EXPECT_EQ(CopiesThatFit(569.08, -5), 1);
   EXPECT_TRUE(CopiesOverrun(6, 569.08, 100));
   EXPECT_FALSE(CopiesOverrun(5, 569.08, 100));
+}
+
+// 20 gaps of 14.175 points are 283.5 exactly; with whole-point sizes the total is a half, which
+// goes to even whichever side a double 14.175 would have put it.
+TEST(PageLayout, CopiesAtAnExactHalfPointRoundToEven) {
+  struct Case {
+    int count;
+    double printable, size;
+    bool overrun;
+  };
+  const Case cases[] = {
+      {21, 514.2, 11, false},  // 231 + 283.5 = 514.5: 514 fits
+      {21, 513.9, 11, true},
+      {21, 2047.5, 84, true},  // 1764 + 283.5 = 2047.5: 2048 does not fit
+      {21, 2048, 84, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CopiesOverrun(c.count, c.printable, c.size), c.overrun)
+        << c.count << " x " << c.size << " in " << c.printable;
+  }
 }
 
 }  // namespace

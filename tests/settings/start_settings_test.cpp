@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless_ui.h"
+#include "support/german_locale.h"
 #include "support/test_support.h"
 
 namespace vm::settings {
@@ -102,6 +103,25 @@ TEST(StartSettings, OlderVersionsAreReplacedByDefaults) {
       EXPECT_EQ(test::ReadWholeFile(f.userFile()), content) << label;
     }
   }
+}
+
+// The desktop program reads its settings under the user's locale: "2.08" must stay 2.08 there, or
+// every start would find an old file and write the defaults over the user's settings.
+TEST(StartSettings, AGermanLocaleReadsTheNumbersItWrote) {
+  test::GermanLocale german;
+  ASSERT_TRUE(test::GermanLocale::active()) << "locale " << test::kGermanLocale << " is missing";
+  Folders f;
+  PrepareSettings(f.files, kTrayText);
+  WriteUserSetting(f.files, "Active", "Printer", "My Queue");
+  WriteUserSetting(f.files, "Active", "TonerPercent", "62.5");
+
+  const LoadedSettings loaded = PrepareSettings(f.files, kTrayText);
+  EXPECT_FLOAT_EQ(loaded.start.version, 2.08f);
+  EXPECT_EQ(loaded.start.printer, "My Queue");
+  EXPECT_EQ(loaded.start.tonerPercent, 62);
+  // A decimal comma is not this program's number: it ends the number there.
+  EXPECT_EQ(LenientNumber("2834,6"), 2834);
+  EXPECT_EQ(LenientNumber(" 2834.6"), 2834.6);
 }
 
 TEST(StartSettings, MissingKeysTakeTheirMissingValues) {
