@@ -11,7 +11,7 @@
 #include "cli/print_options.h"
 #include "cli/print_run.h"
 #include "platform/folders.h"
-#include "platform/pending_file.h"
+#include "platform/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       break;
   }
   // An interrupted run leaves no part-written output behind.
-  vm::platform::RemovePendingFilesOnSignals();
+  vm::platform::CleanUpOnSignals();
   const vm::cli::PrintRequest& request = parsed.request;
   vm::cli::ProgressLine progress(stderr, !request.quiet && ::isatty(STDERR_FILENO) == 1);
   vm::cli::ConsoleUi ui(progress, request.quiet);
