@@ -345,7 +345,6 @@ int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
               "another in VELLUMARK_SHARED_DIR");
     return kExitPictureFailed;
   }
-  app.temporaryCopyTag = std::to_string(::getpid());
   app.state = app::AppState{};
   app::PrepareStart(app, {.removeLeftoverCopies = false});
   ui.setDesktop(kRoomyDesktop);
