@@ -346,7 +346,7 @@ int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
     return kExitPictureFailed;
   }
   app.state = app::AppState{};
-  app::PrepareStart(app, {.removeLeftoverCopies = false});
+  app::PrepareStart(app);
   ui.setDesktop(kRoomyDesktop);
   int status = kExitSuccess;
   ui.expectWindow([&](HeadlessWindow& window) {
