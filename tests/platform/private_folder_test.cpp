@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,26 +17,6 @@ namespace vm::platform {
 namespace {
 
 bool IsEmptyFolder(const std::string& path) { return std::filesystem::is_empty(path); }
-
-// Points TMPDIR at a folder of the test's own for as long as it lives.
-class TemporaryFilesIn {
- public:
-  explicit TemporaryFilesIn(const std::string& folder) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old, hadOld_ = true;
-    setenv("TMPDIR", folder.c_str(), 1);
-  }
-  ~TemporaryFilesIn() {
-    if (hadOld_) {
-      setenv("TMPDIR", old_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::string old_;
-  bool hadOld_ = false;
-};
 
 // What a run leaves in its folder: files, a folder of files, and links out of it.
 void FillWithAllKinds(const std::string& folder, const std::string& outside) {
@@ -51,7 +30,7 @@ void FillWithAllKinds(const std::string& folder, const std::string& outside) {
 
 TEST(PrivateFolder, OnlyItsUserEntersAndItGoesWithEverythingInIt) {
   test::TempDir root;
-  TemporaryFilesIn here(root.path());
+  test::ScopedVariable tmpdir("TMPDIR", root.path());
   const std::string outside = root.file("outside.txt");
   test::WriteWholeFile(outside, "not ours");
   std::string path;
@@ -76,7 +55,7 @@ TEST(PrivateFolder, OnlyItsUserEntersAndItGoesWithEverythingInIt) {
 
 TEST(PrivateFolder, AFolderThatCannotBeMadeIsAnErrorAndLeavesNothing) {
   test::TempDir root;
-  TemporaryFilesIn here(root.file("missing"));
+  test::ScopedVariable tmpdir("TMPDIR", root.file("missing"));
   PrivateFolder folder("vellumark-print");
   EXPECT_EQ(folder.error(), ENOENT);
   EXPECT_TRUE(folder.path().empty());
