@@ -15,7 +15,6 @@
 #include <limits>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "image/file_kind.h"
 #include "image/header_resolution.h"
@@ -26,7 +25,6 @@ namespace vm::image {
 namespace {
 
 constexpr const char* kConvertFailed = "Failed to Convert Image";
-constexpr std::size_t kCopyChunkBytes = 1 << 20;
 
 void Progress(const DecodeOptions& options, int percent) {
   if (options.progress) options.progress(percent);
@@ -102,24 +100,7 @@ std::string CopyToTemporary(const DecodeOptions& options, const std::string& fro
     ::close(in);
     return {};
   }
-  bool ok = true;
-  try {
-    std::vector<char> chunk(kCopyChunkBytes);
-    for (;;) {
-      const ssize_t got = ::read(in, chunk.data(), chunk.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        ok = got == 0;
-        break;
-      }
-      if (!platform::WriteAll(out, {chunk.data(), static_cast<std::size_t>(got)})) {
-        ok = false;
-        break;
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
+  bool ok = platform::CopyContents(in, out) == 0;
   ::close(in);
   if (::close(out) != 0) ok = false;
   if (!ok) {
