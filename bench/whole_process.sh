@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$bin/bench_make_photo" "$work/photo.png"
 
-# vellumark-print keeps its settings in folders of its own here, as a fresh installation would.
+# vellumark-print reads its settings from folders of its own here, as on a fresh installation.
 export VELLUMARK_USER_DIR="$work/user" VELLUMARK_SHARED_DIR="$work/shared"
 mkdir -p "$VELLUMARK_SHARED_DIR"
 

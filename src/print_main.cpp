@@ -9,8 +9,9 @@
 #include "cli/console_ui.h"
 #include "cli/print_options.h"
 #include "cli/print_run.h"
+#include "cli/settings_copy.h"
 #include "platform/folders.h"
-#include "platform/pending_file.h"
+#include "platform/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -28,15 +29,21 @@ int main(int argc, char** argv) {
     case vm::cli::ParseAction::Run:
       break;
   }
-  // An interrupted run leaves no part-written output behind.
-  vm::platform::RemovePendingFilesOnSignals();
+  // An interrupted run leaves no part-written output and no private folder behind.
+  vm::platform::CleanUpOnSignals();
   const vm::cli::PrintRequest& request = parsed.request;
   vm::cli::ProgressLine progress(stderr, !request.quiet && ::isatty(STDERR_FILENO) == 1);
   vm::cli::ConsoleUi ui(progress, request.quiet);
 
+  // The run reads what the window would start with but keeps nothing: it works on a copy.
   const vm::platform::DataFolders folders = vm::platform::GetDataFolders();
+  const vm::cli::SettingsCopy settingsCopy(folders.user, folders.shared);
+  if (!settingsCopy.error().empty()) {
+    ui.report(settingsCopy.error());
+    return vm::cli::kExitPictureFailed;
+  }
   vm::app::App app(ui);
-  app.settings = {folders.user, folders.shared, &ui};
+  app.settings = {settingsCopy.userFolder(), settingsCopy.sharedFolder(), &ui};
   app.programFolder = vm::platform::ProgramFolder();
   const int status = vm::cli::RunPrintRequest(app, ui, request);
   progress.clear();

@@ -95,8 +95,6 @@ struct App {
   colour::PreviewGrid previewGrid;  // the same for the screen
   colour::ScreenTransformCache screenTransform;  // kept between redraws of the preview
   unsigned libraryImage = 0;  // the decoding library's image of a load that stopped half-way
-  // Tags the temporary picture copy's name when other instances may run beside this one.
-  std::string temporaryCopyTag;
   std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
   std::string usbDevicesFolder = platform::kUsbDevicesFolder;  // where attached printers show

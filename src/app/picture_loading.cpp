@@ -96,7 +96,6 @@ bool LoadImage(App& app, ui::Window& window, std::string& path) {
 
   image::DecodeOptions options;
   options.sharedFolder = app.settings.sharedFolder;
-  options.copyTag = app.temporaryCopyTag;
   options.flip = window.checked(id::kFlip);
   options.messages = {&app.ui, text::UiText(app.texts, kSlotProduct)};
   options.progress = [&](int percent) { SetProgress(app, window, percent); };

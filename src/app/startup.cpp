@@ -1,15 +1,17 @@
 #include "app/startup.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <string_view>
+#include <optional>
 
 #include "app/main_window.h"
 #include "image/image_library.h"
+#include "image/picture_decoder.h"
 #include "layout/margins.h"
 #include "layout/printer_model.h"
 #include "platform/instance_lock.h"
@@ -20,16 +22,8 @@ namespace vm::app {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+// A process that exists, even one we may not signal, may be loading its copy right now.
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -38,7 +32,11 @@ void DeleteTemporaryCopies(const std::string& folder) {
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (!StartsWithNoCase(name, "Vtemp.")) continue;
+    const std::optional<pid_t> owner = image::TemporaryCopyOwner(name);
+    if (!owner) continue;
+    // This process has made no copy yet, so one bearing its id was left by an ended process
+    // that had the same id.
+    if (*owner != 0 && *owner != ::getpid() && ProcessRuns(*owner)) continue;
     const std::string path = folder + "/" + name;
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
@@ -46,14 +44,14 @@ void DeleteTemporaryCopies(const std::string& folder) {
   ::closedir(dir);
 }
 
-void PrepareStart(App& app, const StartOptions& options) {
+void PrepareStart(App& app) {
   const std::string language = settings::ReadSharedSetting(app.settings, settings::section::kActive,
                                                              settings::key::kLanguage);
   const text::LanguageContext context{app.programFolder, &app.settings,
                                       layout::ConfiguredPrinterModel(app.settings).name};
   text::LoadLanguageFile(app.texts, context, language);
 
-  if (options.removeLeftoverCopies) DeleteTemporaryCopies(app.settings.sharedFolder);
+  DeleteTemporaryCopies(app.settings.sharedFolder);
 
   // A bottom margin of 24.xx points came from an old release: back to the standard one.
   layout::ApplyBottomMarginRule(app.settings, false);

@@ -14,19 +14,15 @@ int RunVellumark(App& app);
 // connects to the display, so a second start ends without touching the display either).
 int RunStartedInstance(App& app);
 
-struct StartOptions {
-  // Left-over temporary picture copies are removed only by the one desktop instance; the command
-  // line may run beside it and must not take a copy it is loading.
-  bool removeLeftoverCopies = true;
-};
-
 // The steps before the main window is built, after the instance lock is held.
-void PrepareStart(App& app, const StartOptions& options = {});
+void PrepareStart(App& app);
 
 // The writes after the main window has closed: curve table, standard margins, posterisation off.
 void WriteShutdownSettings(App& app);
 
-// Removes every "Vtemp.*" file (left-over temporary picture copies) from `folder`.
+// Removes the left-over temporary picture copies ("Vtemp.*" files) from `folder`: those of
+// processes that have ended and those named without a process id, never the copy another running
+// instance is loading.
 void DeleteTemporaryCopies(const std::string& folder);
 
 }  // namespace vm::app

@@ -264,7 +264,8 @@ std::string HelpText() {
       "Usage: vellumark-print [OPTION]... PICTURE...\n"
       "Colour-manages each picture, turns it into toner planes and lays it out on the sheet,\n"
       "as the Vellumark window does, without a window. Options not given keep the settings\n"
-      "the window would start with.\n\n";
+      "the window would start with; options given hold for this run only, and no stored\n"
+      "setting or recent-files entry is changed.\n\n";
   constexpr std::size_t kHelpColumn = 30;
   for (const OptionHelp& option : OptionHelpTable()) {
     std::string left = option.shortName != 0 ? std::string("  -") + option.shortName + ", "

@@ -337,17 +337,8 @@ std::string OutputStem(const std::string& picturePath) {
 }
 
 int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
-  // Pictures are copied there before they are decoded; without it nothing could load.
-  struct stat shared {};
-  if (::stat(app.settings.sharedFolder.c_str(), &shared) != 0 || !S_ISDIR(shared.st_mode)) {
-    ui.report("the all-users data folder '" + app.settings.sharedFolder +
-              "' does not exist: an installation makes it (scripts/run.sh does), or name "
-              "another in VELLUMARK_SHARED_DIR");
-    return kExitPictureFailed;
-  }
-  app.temporaryCopyTag = std::to_string(::getpid());
   app.state = app::AppState{};
-  app::PrepareStart(app, {.removeLeftoverCopies = false});
+  app::PrepareStart(app);
   ui.setDesktop(kRoomyDesktop);
   int status = kExitSuccess;
   ui.expectWindow([&](HeadlessWindow& window) {
@@ -357,8 +348,8 @@ int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
     // desktop window's to keep, and this run never showed one.
     window.close(app::kMainWindowClosed);
   });
+  // No shut-down writes: this run keeps nothing for the next one.
   app::RunMainWindow(app);
-  app::WriteShutdownSettings(app);
   return status;
 }
 

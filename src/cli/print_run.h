@@ -1,6 +1,6 @@
 // The run of vellumark-print: the program's start, the main window built headless from its
-// control table, the user's options set on its controls, each picture opened and written out
-// the way the window's own commands do it, and the program's shut-down.
+// control table, the user's options set on its controls, and each picture opened and written out
+// the way the window's own commands do it. The window's shut-down writes are not made.
 #pragma once
 
 #include "app/app.h"
@@ -13,8 +13,8 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitPictureFailed = 1;  // a picture could not be loaded, converted or written
 inline constexpr int kExitUsage = 2;
 
-// Runs the request on an App whose settings folders, texts and program folder are set and
-// whose window layer is `ui`. Returns the exit status.
+// Runs the request on an App whose settings folders (a private copy, see SettingsCopy), texts
+// and program folder are set and whose window layer is `ui`. Returns the exit status.
 int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request);
 
 // The file name without its folder and last extension: what a picture's outputs are named after.

@@ -5,9 +5,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace vm::platform {
 namespace {
+
+constexpr std::size_t kCopyChunkBytes = 1 << 20;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -78,6 +82,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(done));
   }
   return true;
+}
+
+int CopyContents(int from, int to) {
+  std::vector<char> chunk;
+  try {
+    chunk.resize(kCopyChunkBytes);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
+  for (;;) {
+    const ssize_t got = read(from, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if (!WriteAll(to, {chunk.data(), static_cast<std::size_t>(got)})) return errno;
+  }
 }
 
 }  // namespace vm::platform

@@ -23,6 +23,10 @@ mode_t NewFileMode();
 // when a write fails.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Copies everything left to read from `from` into `to`, going on after interrupted reads and
+// partial writes. Returns 0, or the errno of the read or write that failed.
+int CopyContents(int from, int to);
+
 // The file a symbolic link points at, so that a rewrite replaces that file and the link stays;
 // any other path as it is.
 std::string PathThroughLink(const std::string& path);

@@ -1,6 +1,7 @@
 // A new file that appears under its name only once it is complete: it is written under a
 // temporary name in the same folder and renamed over the name at the end. Until then, and if
-// anything fails, the name keeps whatever it had and no temporary file stays behind.
+// anything fails, the name keeps whatever it had and no temporary file stays behind; after
+// CleanUpOnSignals (platform/signal_cleanup.h) not even when a signal ends the process.
 #pragma once
 
 #include <string>
@@ -34,9 +35,5 @@ class PendingFile {
   int error_ = 0;
   bool committed_ = false;
 };
-
-// From now on SIGINT, SIGTERM and SIGHUP remove the temporary files of every pending file before
-// the process ends by that signal, so an interrupted run leaves no part-written file behind.
-void RemovePendingFilesOnSignals();
 
 }  // namespace vm::platform

@@ -1,6 +1,12 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
@@ -80,17 +86,59 @@ TEST(Startup, RichBlackIsOnlyWrittenWhenEmpty) {
   EXPECT_EQ(install.shared("Active", "Rich_Black"), "0");
 }
 
-TEST(Startup, LeftOverTemporaryCopiesAreDeleted) {
+// A child process that runs until the test ends it.
+class RunningProcess {
+ public:
+  RunningProcess() : pid_(fork()) {
+    if (pid_ == 0) {
+      pause();
+      _exit(0);
+    }
+  }
+  ~RunningProcess() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST(Startup, LeftOverTemporaryCopiesOfEndedProcessesAreDeleted) {
   Installation install;
   const std::string shared = install.root.file("shared");
-  for (const char* name : {"Vtemp.png", "Vtemp.jpg", "VTEMP.TIF", "Vtemp.", "keep.png", "Vtempx.png"}) {
-    test::WriteWholeFile(shared + "/" + name, "x");
+  const RunningProcess running;
+  ASSERT_GT(running.pid(), 0);
+  const std::string live = std::to_string(running.pid());
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string self = std::to_string(getpid());
+  const std::vector<std::string> gone = {
+      // an older version's copies, named without a process
+      "Vtemp.png", "Vtemp.jpg", "VTEMP.TIF", "Vtemp.",
+      // copies of processes that have ended, older command lines' too
+      "Vtemp." + ended + "-q3ZbK8.png", "Vtemp." + ended + ".png",
+      // one that carries this process's id, which has made no copy yet
+      "Vtemp." + self + "-q3ZbK8.png"};
+  const std::vector<std::string> kept = {
+      // another instance is loading these
+      "Vtemp." + live + "-q3ZbK8.png", "Vtemp." + live + ".png",
+      // not temporary copies
+      "keep.png", "Vtempx.png"};
+  for (const std::vector<std::string>* names : {&gone, &kept}) {
+    for (const std::string& name : *names) test::WriteWholeFile(shared + "/" + name, "x");
   }
   PrepareStart(install.app);
-  for (const char* gone : {"Vtemp.png", "Vtemp.jpg", "VTEMP.TIF", "Vtemp."}) {
-    EXPECT_FALSE(FileExists(shared + "/" + gone)) << gone;
-  }
-  for (const char* kept : {"keep.png", "Vtempx.png"}) EXPECT_TRUE(FileExists(shared + "/" + kept)) << kept;
+  for (const std::string& name : gone) EXPECT_FALSE(FileExists(shared + "/" + name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(FileExists(shared + "/" + name)) << name;
 }
 
 TEST(Startup, MissingSharedFolderShowsTheWriteFailureAndTheProgramGoesOn) {

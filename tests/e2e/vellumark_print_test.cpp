@@ -2,6 +2,7 @@
 // and checks what it prints, what it writes and how it ends.
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,16 +33,19 @@ struct Outcome {
   std::string out, err;
 };
 
-// An installation of its own: the data folders, and a folder for the pictures and outputs.
+// An installation of its own: the data folders, a folder for the pictures and outputs, and the
+// temporary-files folder where a run makes its private folder.
 struct PrintRun {
   vm::test::TempDir root;
   std::string user = root.file("user");
   std::string shared = root.file("shared");
   std::string work = root.file("work");
+  std::string tmp = root.file("tmp");
 
   PrintRun() {
     vm::test::MakeFolder(shared);
     vm::test::MakeFolder(work);
+    vm::test::MakeFolder(tmp);
   }
 
   std::string at(const std::string& name) const { return work + "/" + name; }
@@ -49,6 +53,27 @@ struct PrintRun {
   void SetEnvironment() const {
     setenv("VELLUMARK_USER_DIR", user.c_str(), 1);
     setenv("VELLUMARK_SHARED_DIR", shared.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+  }
+
+  // Starts the program in the work folder with its output thrown away; the caller waits for it.
+  pid_t start(const std::vector<std::string>& arguments) const {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      SetEnvironment();
+      if (chdir(work.c_str()) != 0) _exit(126);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      std::vector<std::string> words{kProgram};
+      words.insert(words.end(), arguments.begin(), arguments.end());
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(kProgram.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
   }
 
   // Runs the program in the work folder with standard output and error caught in files.
@@ -442,20 +467,152 @@ TEST(VellumarkPrint, ThePreviewIsTheSheetAtTheWidthAsked) {
               std::make_pair(width, static_cast<int>(width * 1.414 + 0.5)));
   }
   // The desktop window keeps its own size: the preview width changed nothing stored.
-  EXPECT_EQ(vm::profile::ReadString(run.user + "/Vellumarkf.ini", "Active", "T_Used_W"), "");
+  EXPECT_FALSE(FileExists(run.user + "/Vellumarkf.ini"));
 }
 
-TEST(VellumarkPrint, OptionsGoThroughTheWindowsSettingsFiles) {
+// A run starts from what the window would start with, and its options hold for that run only.
+TEST(VellumarkPrint, OptionsHoldForTheirRunOnly) {
   PrintRun run;
   WriteWholeFile(run.at("tiny.png"), TinyPicture());
   ASSERT_EQ(run({"--mode", "black", "--planes", "a", "tiny.png"}).status, 0);
-  // The window keeps the mode it was last given, and so does the next run.
+  EXPECT_TRUE(FileExists(run.at("a/black.pgm")));
+  // The next run is back in the mode the window would start in.
   const Outcome next = run({"--info", "--planes", "b", "tiny.png"});
   ASSERT_EQ(next.status, 0) << next.err;
-  EXPECT_NE(next.out.find("\"colourMode\": \"black\""), std::string::npos);
-  EXPECT_TRUE(FileExists(run.at("b/black.pgm")));
-  // Nothing of the picture's temporary copy is left in the shared folder.
-  for (const std::string& name : FilesIn(run.shared)) EXPECT_NE(name.rfind("Vtemp", 0), 0u);
+  EXPECT_NE(next.out.find("\"colourMode\": \"white\""), std::string::npos) << next.out;
+  EXPECT_TRUE(FileExists(run.at("b/white.pgm")));
+
+  // The mode the window keeps is the one a run starts in.
+  ASSERT_TRUE(vm::profile::WriteString(run.shared + "/Vellumarkf.ini", "Active", "Colour Set", "on")
+                  .ok);
+  const Outcome stored = run({"--info", "tiny.png"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  EXPECT_NE(stored.out.find("\"colourMode\": \"black\""), std::string::npos) << stored.out;
+}
+
+// One stored file as it was: its bytes, and the file itself (not rewritten with the same bytes).
+struct StoredFile {
+  std::string path, bytes;
+  ino_t inode = 0;
+  timespec modified{};
+
+  explicit StoredFile(std::string at) : path(std::move(at)), bytes(ReadWholeFile(path)) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0) inode = info.st_ino, modified = info.st_mtim;
+  }
+  void ExpectUnchanged(const std::string& when) const {
+    EXPECT_EQ(StoredFile(path).bytes, bytes) << path << " after " << when;
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0) << path << " after " << when;
+    EXPECT_EQ(info.st_ino, inode) << path << " replaced after " << when;
+    EXPECT_EQ(info.st_mtim.tv_sec, modified.tv_sec) << path << " written after " << when;
+    EXPECT_EQ(info.st_mtim.tv_nsec, modified.tv_nsec) << path << " written after " << when;
+  }
+};
+
+// The recent-files list as the window writes it: six records of 501 UTF-16 units, the record's
+// digit and the text padded with blanks.
+std::string RecentFilesImage(const std::vector<std::string>& entries) {
+  std::string image;
+  for (int record = 1; record <= 6; ++record) {
+    std::string text = record <= static_cast<int>(entries.size()) ? entries[record - 1] : "";
+    text.resize(500, ' ');
+    for (const char c : std::to_string(record) + text) image += {c, '\0'};
+  }
+  return image;
+}
+
+// A user's stored settings: margins and posterisation the window's exit would reset, a mode, and
+// recent pictures.
+void StoreSettings(const PrintRun& run) {
+  vm::test::MakeFolder(run.user);
+  WriteWholeFile(run.user + "/Vellumarkf.ini",
+                 "[INI_INF]\r\nVersion=2.08\r\n[Active]\r\nTop Margin=4000\r\n"
+                 "Bottom Margin=2450\r\nTray=AUTO\r\nICM Profile In=sRGB.icm\r\n"
+                 "[Posterise]\r\non_K=1\r\nCrop_W=37\r\n[KYMC]\r\nProfile=00\r\n");
+  WriteWholeFile(run.shared + "/Vellumarkf.ini",
+                 "[Install]\r\nModel=V711IR\r\n[Active]\r\nColour Set=off\r\n");
+  WriteWholeFile(run.user + "/Used_Files.ini",
+                 RecentFilesImage({"/pictures/older.png", "/pictures/oldest.png", "/pictures"}));
+}
+
+// Whatever a run does, and however it ends, the window finds its settings and its recent files
+// as it left them, and the run's private folder is gone.
+TEST(VellumarkPrint, ARunNeverWritesTheStoredSettings) {
+  PrintRun run;
+  StoreSettings(run);
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  WriteWholeFile(run.at("bad.png"), "not a picture");
+  const std::vector<StoredFile> stored = {StoredFile(run.user + "/Vellumarkf.ini"),
+                                          StoredFile(run.shared + "/Vellumarkf.ini"),
+                                          StoredFile(run.user + "/Used_Files.ini")};
+  const std::vector<std::string> userFiles = FilesIn(run.user), sharedFiles = FilesIn(run.shared);
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"a run that succeeds",
+       {"--mode", "black", "--media", "Transfer F", "--paper", "A5", "--tray", "Tray 1",
+        "--mirror", "--brightness", "60", "--input-profile",
+        std::string(VELLUMARK_BIN_DIR) + "/sRGB.icm", "--preview-width", "400", "--preview",
+        "sheet.png", "--planes", "out", "tiny.png"},
+       0},
+      {"a bad picture", {"--mode", "black", "--info", "bad.png"}, 1},
+      {"a usage error", {"--mode", "black", "--paper", "B7", "tiny.png"}, 2},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.what << ": " << outcome.err;
+    for (const StoredFile& file : stored) file.ExpectUnchanged(c.what);
+    EXPECT_EQ(FilesIn(run.user), userFiles) << c.what;
+    EXPECT_EQ(FilesIn(run.shared), sharedFiles) << c.what;
+    EXPECT_EQ(FilesIn(run.tmp), std::vector<std::string>{}) << c.what;
+  }
+}
+
+// Without stored settings the run starts from the window's defaults and makes none.
+TEST(VellumarkPrint, MissingSettingsFilesStayMissing) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  const Outcome outcome = run({"--info", "--planes", "planes", "tiny.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\"colourMode\": \"white\""), std::string::npos) << outcome.out;
+  EXPECT_FALSE(FileExists(run.user));
+  EXPECT_EQ(FilesIn(run.shared), std::vector<std::string>{});
+  EXPECT_EQ(FilesIn(run.tmp), std::vector<std::string>{});
+}
+
+// A run ended by a signal while it works removes its private folder on the way out.
+TEST(VellumarkPrint, AnInterruptedRunLeavesNoPrivateFolder) {
+  PrintRun run;
+  StoreSettings(run);
+  const StoredFile userSettings(run.user + "/Vellumarkf.ini");
+  // Large enough that loading and converting it takes a while.
+  constexpr int kSide = 4000;
+  WriteWholeFile(run.at("large.png"),
+                 Png(kSide, kSide, vm::test::SolidRgba(kSide, kSide, 30, 90, 200, 255)));
+  for (int signal : {SIGTERM, SIGINT}) {
+    const pid_t pid = run.start({"--planes", "planes", "large.png"});
+    ASSERT_GT(pid, 0);
+    // The private folder holds the copied settings once the run has started.
+    bool started = false;
+    for (int wait = 0; wait < 5000 && !started; ++wait) {
+      for (const std::string& name : FilesIn(run.tmp)) {
+        started = started || FileExists(run.tmp + "/" + name + "/user/Vellumarkf.ini");
+      }
+      if (!started) usleep(1000);
+    }
+    EXPECT_TRUE(started);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+        << "ended by the signal, not by finishing first: " << status;
+    EXPECT_EQ(FilesIn(run.tmp), std::vector<std::string>{}) << signal;
+    userSettings.ExpectUnchanged("an interrupted run");
+  }
 }
 
 TEST(VellumarkPrint, ProgressShowsOnATerminalAndNowhereElse) {

@@ -2,9 +2,12 @@
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "image/image_library.h"
@@ -202,11 +205,49 @@ TEST_F(PictureDecoder, BadFilesKeepThePreviousPicture) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
 }
 
-TEST_F(PictureDecoder, AMissingSharedFolderCannotTakeTheCopy) {
-  options.sharedFolder = root.file("gone");
+// A copy that cannot be made reads as the library's own word for a file it cannot open, and the
+// picture loaded before stays.
+TEST_F(PictureDecoder, ACopyThatCannotBeMadeIsUnableToOpenAndKeepsThePreviousPicture) {
   SourceImage picture;
-  EXPECT_FALSE(DecodePicture(options, WriteCounted("a.png"), picture));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
+  ASSERT_TRUE(DecodePicture(options, WriteCounted("good.png"), picture));
+  const SourceImage before = picture;
+  const std::string other = root.file("other.png");
+  test::WriteWholeFile(other, test::PngBytes(5, 5, test::SolidRgba(5, 5, 9, 9, 9, 255)));
+  test::WriteWholeFile(root.file("a-file"), "not a folder");
+  for (const std::string& folder : {root.file("gone"), root.file("a-file"),
+                                    root.file("a-file/below")}) {
+    ui = ui::HeadlessUi();
+    options.messages.ui = &ui;
+    options.sharedFolder = folder;
+    EXPECT_FALSE(DecodePicture(options, other, picture)) << folder;
+    ASSERT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"}) << folder;
+    EXPECT_EQ(ui.messages()[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(picture.inkImage, before.inkImage) << folder;
+    EXPECT_EQ(picture.path, before.path) << folder;
+  }
+  EXPECT_EQ(test::ReadWholeFile(root.file("a-file")), "not a folder");
+}
+
+// Every write of the copy is checked: a file-size limit cuts the copy short, and the load stops
+// there with nothing left behind instead of decoding half a file.
+TEST_F(PictureDecoder, ACopyCutShortIsUnableToOpenAndLeavesNothing) {
+  std::string big = test::PngBytes(64, 64, test::SolidRgba(64, 64, 1, 2, 3, 255));
+  big += std::string(4096, '\0');  // past the limit below, whatever the compression
+  const std::string path = root.file("big.png");
+  test::WriteWholeFile(path, big);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    const rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SourceImage picture;
+    const bool loaded = DecodePicture(options, path, picture);
+    _exit(!loaded && Messages() == std::vector<std::string>{"UNABLE TO OPEN FILE"} ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(TemporaryCopiesLeft());
 }
 
 TEST_F(PictureDecoder, AnUnreadableFileCannotBeOpened) {
@@ -232,28 +273,105 @@ TEST_F(PictureDecoder, APictureTooLargeForMemoryIsRefusedBeforeAllocating) {
   EXPECT_TRUE(DecodePicture(options, bigger, picture));
 }
 
-TEST_F(PictureDecoder, TheCopyNeverWritesThroughALinkInTheSharedFolder) {
+// Whatever already holds a name the copy would take, a stale copy, a planted picture or a link, is
+// passed over: never loaded, never written through, never removed.
+TEST_F(PictureDecoder, NamesAlreadyTakenAreNeverReadOrWrittenThrough) {
+  const std::string path = WriteCounted("mine.png");
+  const std::string decoy = test::PngBytes(2, 2, test::SolidRgba(2, 2, 250, 0, 0, 255));
+  const std::string decoyFile = root.file("decoy.png");
   const std::string victim = root.file("victim.txt");
+  test::WriteWholeFile(decoyFile, decoy);
   test::WriteWholeFile(victim, "keep me");
-  ASSERT_EQ(symlink(victim.c_str(), (shared() + "/Vtemp.png").c_str()), 0);
+  const std::string missingTarget = root.file("created-through-a-link.png");
+  auto at = [&](const char* random) { return shared() + "/" + TemporaryCopyName(path, random); };
+  test::WriteWholeFile(at("stale1"), decoy);
+  ASSERT_EQ(symlink(victim.c_str(), at("linkV1").c_str()), 0);
+  ASSERT_EQ(symlink(decoyFile.c_str(), at("linkD1").c_str()), 0);
+  ASSERT_EQ(symlink(missingTarget.c_str(), at("dangl1").c_str()), 0);
+  const std::vector<std::string> taken = {"stale1", "linkV1", "linkD1", "dangl1"};
+  std::vector<std::string> names = taken;
+  names.push_back("free01");
+  std::size_t next = 0;
+  options.copyNameRandom = [&] { return names[next++]; };
+
   SourceImage picture;
-  EXPECT_TRUE(DecodePicture(options, WriteCounted("a.png"), picture));
+  ASSERT_TRUE(DecodePicture(options, path, picture)) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(next, names.size()) << "every taken name was passed over";
+  EXPECT_EQ(picture.width, 3) << "the user's picture, not the decoy";
+  EXPECT_EQ(picture.inkImage[0], 0);
   EXPECT_EQ(test::ReadWholeFile(victim), "keep me");
-  EXPECT_FALSE(TemporaryCopiesLeft());
+  EXPECT_EQ(test::ReadWholeFile(decoyFile), decoy);
+  EXPECT_EQ(test::ReadWholeFile(at("stale1")), decoy);
+  EXPECT_FALSE(test::FileExists(missingTarget));
+  for (const std::string& name : taken) {
+    struct stat info {};
+    EXPECT_EQ(lstat(at(name.c_str()).c_str(), &info), 0) << name;
+  }
+  EXPECT_FALSE(test::FileExists(at("free01"))) << "the copy itself is gone";
+}
+
+// An old copy that cannot be removed, or that someone swapped for a picture of theirs, is never
+// loaded in place of the user's picture: when no name of its own can be had, the load fails.
+TEST_F(PictureDecoder, AStaleOrSwappedCopyIsNeverLoadedInPlaceOfThePicture) {
+  SourceImage picture;
+  ASSERT_TRUE(DecodePicture(options, WriteCounted("first.png"), picture));
+  const SourceImage before = picture;
+  const std::string path = root.file("second.png");
+  test::WriteWholeFile(path, test::PngBytes(4, 4, test::SolidRgba(4, 4, 0, 0, 250, 255)));
+  const std::string decoy = test::PngBytes(2, 2, test::SolidRgba(2, 2, 250, 0, 0, 255));
+  // The names the window and the command line used to copy to, and the one name on offer here.
+  test::WriteWholeFile(shared() + "/Vtemp.png", decoy);
+  test::WriteWholeFile(shared() + "/Vtemp." + std::to_string(getpid()) + ".png", decoy);
+  test::WriteWholeFile(shared() + "/" + TemporaryCopyName(path, "always"), decoy);
+  options.copyNameRandom = [] { return std::string("always"); };
+
+  EXPECT_FALSE(DecodePicture(options, path, picture));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
+  EXPECT_EQ(picture.inkImage, before.inkImage);
+  EXPECT_EQ(picture.path, before.path);
+
+  // With names of its own the picture loads, and it is the user's.
+  options.copyNameRandom = nullptr;
+  ASSERT_TRUE(DecodePicture(options, path, picture));
+  EXPECT_EQ(picture.width, 4);
+  EXPECT_EQ(picture.inkImage[2], 250);
+  for (const std::string& name : {std::string("Vtemp.png"),
+                                  "Vtemp." + std::to_string(getpid()) + ".png",
+                                  TemporaryCopyName(path, "always")}) {
+    EXPECT_EQ(test::ReadWholeFile(shared() + "/" + name), decoy) << name;
+  }
 }
 
 TEST(PicturePaths, QuotesTemporaryNamesAndSizes) {
   EXPECT_EQ(WithoutQuotes("\"\"/home/me/my photo.png\""), "/home/me/my photo.png");
   EXPECT_EQ(WithoutQuotes("plain.png"), "plain.png");
   EXPECT_EQ(WithoutQuotes("\"\""), "");
-  EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/photo.JPG"), "/s/Vtemp.JPG");
-  EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/noextension"), "/s/Vtemp");
-  EXPECT_EQ(TemporaryCopyPath("/s", "/x/archive.tar.gz"), "/s/Vtemp.gz");
-  // Processes that run side by side copy to names of their own, still left-overs by the prefix.
-  EXPECT_EQ(TemporaryCopyPath("/s", "/a.b/photo.png", "4711"), "/s/Vtemp.4711.png");
+  const std::string pid = std::to_string(getpid());
+  EXPECT_EQ(TemporaryCopyName("/a.b/photo.JPG", "q3ZbK8"), "Vtemp." + pid + "-q3ZbK8.JPG");
+  EXPECT_EQ(TemporaryCopyName("/a.b/noextension", "q3ZbK8"), "Vtemp." + pid + "-q3ZbK8");
+  EXPECT_EQ(TemporaryCopyName("/x/archive.tar.gz", "q3ZbK8"), "Vtemp." + pid + "-q3ZbK8.gz");
   EXPECT_EQ(PictureBytes(100000, 100000, 14), 140000000000ull);
   EXPECT_EQ(PictureBytes(0, 5, 14), 0u);
   EXPECT_EQ(PictureBytes(INT64_MAX, INT64_MAX, 14), 0u);  // overflow is no size at all
+}
+
+TEST(PicturePaths, TheOwnerOfATemporaryCopyIsReadFromItsName) {
+  const std::pair<const char*, std::optional<pid_t>> cases[] = {
+      {"Vtemp.4711-q3ZbK8.png", 4711},
+      {"vTEMP.4711-q3ZbK8", 4711},
+      {"Vtemp.4711.png", 4711},  // an older command line's copy
+      {"Vtemp.png", 0},          // an older window's copy: nobody's any more
+      {"Vtemp.123", 0},          // ... of a picture whose extension was digits
+      {"Vtemp.", 0},
+      {"Vtemp.0-q3ZbK8.png", 0},
+      {"Vtemp.99999999999999999999-q3ZbK8.png", 0},
+      {"Vtemp.-1-q3ZbK8.png", 0},
+      {"Vtempx.png", std::nullopt},
+      {"Vtemp", std::nullopt},
+      {"photo.png", std::nullopt},
+  };
+  for (const auto& [name, owner] : cases) EXPECT_EQ(TemporaryCopyOwner(name), owner) << name;
+  EXPECT_EQ(TemporaryCopyOwner(TemporaryCopyName("/a/b.png", "q3ZbK8")), getpid());
 }
 
 // Our own PNG files read back through the loader, whose row order the tests above pin down:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/signal_cleanup.h"
 #include "support/test_support.h"
 
 namespace vm::platform {
@@ -65,7 +66,7 @@ TEST(PendingFile, AnInterruptedProcessLeavesNoTemporaryFile) {
     test::TempDir folder;
     const pid_t pid = fork();
     if (pid == 0) {
-      RemovePendingFilesOnSignals();
+      CleanUpOnSignals();
       PendingFile first(folder.file("cyan.pgm"));
       PendingFile second(folder.file("white.pgm"));
       first.write("half");

@@ -21,6 +21,23 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+ScopedVariable::ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+  if (const char* old = std::getenv(name)) saved_ = old;
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (saved_) {
+    setenv(name_, saved_->c_str(), 1);
+  } else {
+    unsetenv(name_);
+  }
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

@@ -1,6 +1,7 @@
 // Small helpers shared by the tests: throwaway folders and whole-file reads and writes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vm::test {
@@ -18,6 +19,19 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, std::optional<std::string> value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
 };
 
 std::string ReadWholeFile(const std::string& path);
