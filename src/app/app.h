@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "app/swatches.h"
 #include "colour/colour_management.h"
 #include "colour/ink_grid.h"
 #include "image/source_image.h"
@@ -44,7 +45,7 @@ struct AppState {
   double printableWidth = 0, printableHeight = 0;  // points
 
   ui::Window* mainWindow = nullptr;  // while the main window is open
-  int backgroundIndex = 17;          // the preview's swatch, 17 the checkerboard
+  int backgroundIndex = kCheckerboardIndex;  // the preview's swatch
   ui::PixelBuffer previewBackground;  // the sheet colour the preview draws on
   int savedFocus = 0;  // control that had the focus when the main window was deactivated
   int mediaMark = 0;   // 1 for "Transfer F i-Sheet", 2 for "Transfer F", else 0

@@ -68,6 +68,7 @@ void PrepareStart(App& app) {
 void WriteShutdownSettings(App& app) {
   settings::WriteUserSetting(app.settings, settings::section::kKymc, settings::key::kCurveProfile,
                              settings::EncodeCurveTable(app.curves));
+  layout::ResetStandardMargins(app.settings);
   for (const settings::SettingValue& setting : settings::kExitSettings) {
     settings::WriteUserSetting(app.settings, setting.section, setting.key, setting.value);
   }

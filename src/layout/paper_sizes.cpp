@@ -1,18 +1,12 @@
 #include "layout/paper_sizes.h"
 
 #include "layout/custom_papers.h"
+#include "platform/ascii_text.h"
 #include "platform/rounding.h"
 
 namespace vm::layout {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool Offered(const FixedPaper& paper, const PrinterModel& model) {
   return !paper.wideClassOnly || model.wide;
@@ -21,7 +15,7 @@ bool Offered(const FixedPaper& paper, const PrinterModel& model) {
 }  // namespace
 
 std::string_view PaperKey(std::string_view listText) {
-  return TrimBlanks(listText).substr(0, kPaperKeyLength);
+  return platform::TrimBlanks(listText).substr(0, kPaperKeyLength);
 }
 
 const FixedPaper* FindFixedPaper(std::string_view listText) {

@@ -1,5 +1,7 @@
 #include "platform/file_replace.h"
 
+#include "platform/path_parts.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,13 +15,6 @@ namespace {
 
 constexpr std::size_t kCopyChunkBytes = 1 << 20;
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
 mode_t NewFileMode() {
@@ -30,7 +25,7 @@ mode_t NewFileMode() {
 }
 
 int ReplaceFileContents(const std::string& path, std::string_view content, const struct stat* old) {
-  std::string folder = FolderOf(path);
+  std::string folder = FolderOrCurrent(path);
   std::string temp = folder + "/.vmtmp-XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;

@@ -20,4 +20,10 @@ inline std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
+// The folder a name relative to `path` is found in: FolderOf, and "." for a bare name.
+inline std::string FolderOrCurrent(std::string_view path) {
+  std::string folder = FolderOf(path);
+  return folder.empty() ? "." : folder;
+}
+
 }  // namespace vm::platform

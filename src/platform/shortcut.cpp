@@ -11,6 +11,7 @@
 
 #include "platform/ascii_text.h"
 #include "platform/file_read.h"
+#include "platform/path_parts.h"
 
 namespace vm::platform {
 namespace {
@@ -38,13 +39,6 @@ struct Resolved {
 bool HasDesktopSuffix(std::string_view path) {
   return path.size() >= kDesktopSuffix.size() &&
          SameNoCase(path.substr(path.size() - kDesktopSuffix.size()), kDesktopSuffix);
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string Join(const std::string& folder, std::string_view name) {
@@ -96,7 +90,7 @@ std::optional<std::string> FollowLinks(const std::string& start) {
     std::optional<std::string> text = LinkText(path);
     if (!text || text->empty()) return std::nullopt;
     // A relative target is relative to the folder of the link holding it, not to the first one.
-    path = text->starts_with('/') ? *text : Join(FolderOf(path), *text);
+    path = text->starts_with('/') ? *text : Join(FolderOrCurrent(path), *text);
   }
 }
 
@@ -239,7 +233,7 @@ std::optional<Resolved> Resolve(const std::string& path) {
     std::optional<std::string> target = FollowLinks(path);
     if (!target) return std::nullopt;
     if (HasDesktopSuffix(*target)) return ReadDesktopLink(*target);
-    return Resolved{*target, FolderOf(*target)};
+    return Resolved{*target, FolderOrCurrent(*target)};
   }
   if (HasDesktopSuffix(path)) return ReadDesktopLink(path);
   return std::nullopt;

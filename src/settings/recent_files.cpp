@@ -8,6 +8,7 @@
 
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
+#include "platform/path_parts.h"
 #include "platform/unicode.h"
 
 namespace vm::settings {
@@ -21,7 +22,8 @@ static_assert(kRecentFileBytes == 6012);
 constexpr int kFolderRecord = kRecentRecordCount - 1;  // index of record 6
 constexpr char16_t kBlank = u' ';
 
-std::string_view TrimBlanks(std::string_view text) {
+// Entries lose spaces at either end; a tab is a control character, which a record refuses.
+std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -51,14 +53,6 @@ std::optional<std::string> RecordText(std::string_view text) {
 bool CanStorePath(std::string_view path) {
   if (path.empty() || path.front() == ' ' || path.back() == ' ') return false;
   return RecordText(path).has_value();
-}
-
-// "/pics/a.png" -> "/pics", "/a.png" -> "/"; a bare name has no folder.
-std::string FolderOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  if (slash == 0) return "/";
-  return std::string(path.substr(0, slash));
 }
 
 // One record of at most kRecentRecordBytes; a trailing odd byte is not a unit and is ignored.
@@ -104,7 +98,7 @@ RecentRecords ReadRecords(const SettingsFiles& files) {
 RecentFiles StoreList(const SettingsFiles& files, const RecentFiles& list) {
   RecentRecords records;
   std::copy(list.begin(), list.end(), records.begin());
-  records[kFolderRecord] = FolderOf(TrimBlanks(list[0]));
+  records[kFolderRecord] = platform::FolderOf(TrimSpaces(list[0]));
   const std::string image = EncodeRecentRecords(records);
   WriteRecentImage(RecentFilesPath(files), image);
   return PicturesOf(DecodeRecentRecords(image));
@@ -133,7 +127,7 @@ RecentFiles AddRecentFile(const SettingsFiles& files, const std::string& path) {
   if (!CanStorePath(path)) return list;
   // Compare entries as they will be written, so one hand-edited with blanks in front is not
   // listed twice.
-  for (std::string& entry : list) entry = std::string(TrimBlanks(entry));
+  for (std::string& entry : list) entry = std::string(TrimSpaces(entry));
   auto found = std::find(list.begin(), list.end(), path);
   if (found == list.end()) {
     found = list.end() - 1;  // the oldest entry makes room
@@ -157,7 +151,7 @@ std::string EncodeRecentRecords(const std::array<std::string, kRecentRecordCount
   for (int i = 0; i < kRecentRecordCount; ++i) {
     const std::size_t end = image.size() + kRecentRecordBytes;
     platform::AppendUtf16Le(image, U'1' + static_cast<char32_t>(i));
-    image += RecordText(TrimBlanks(entries[i])).value_or(std::string());
+    image += RecordText(TrimSpaces(entries[i])).value_or(std::string());
     while (image.size() < end) platform::AppendUtf16Le(image, kBlank);
   }
   return image;

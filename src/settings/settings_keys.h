@@ -123,13 +123,9 @@ inline constexpr std::array kDefaultSettings = {
     SettingValue{section::kKymc, key::kCurveProfile, kDefaultCurveTableText},
 };
 
-// Written to the per-user file at every exit, after the curve table: standard margins
-// (12.96 points, 13.07 at the bottom) and posterisation off with its limits reset.
+// Written to the per-user file at every exit, after the curve table and the standard margins:
+// posterisation off with its limits reset.
 inline constexpr std::array kExitSettings = {
-    SettingValue{section::kActive, key::kTopMargin, "1296"},
-    SettingValue{section::kActive, key::kLeftMargin, "1296"},
-    SettingValue{section::kActive, key::kRightMargin, "1296"},
-    SettingValue{section::kActive, key::kBottomMargin, "1307"},
     SettingValue{section::kPosterise, key::kPosteriseOnK, "0"},
     SettingValue{section::kPosterise, key::kPosteriseOnW, "0"},
     SettingValue{section::kPosterise, key::kBlackCropW, "100"},
