@@ -12,16 +12,6 @@ namespace vm::app {
 
 namespace {
 
-// The preset whose media name is `mediaName`. A slot whose text is empty (a language file that
-// leaves it out) matches nothing, so an empty list text falls to the unlisted preset.
-colour::MediaPreset PresetFor(const App& app, const std::string& mediaName) {
-  for (const colour::MediaPreset& preset : colour::kMediaPresets) {
-    const std::string& name = text::UiText(app.texts, preset.mediaSlot);
-    if (!name.empty() && name == mediaName) return preset;
-  }
-  return colour::kUnlistedMediaPreset;
-}
-
 void SetSlider(ui::Window& main, int slider, int valueLabel, int percent) {
   main.setPosition(slider, percent);
   main.setText(valueLabel, SliderValueText(slider, percent));
@@ -42,16 +32,12 @@ void ShowPosteriseState(const App& app, ui::Window& main) {
 void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 void ApplyMediaPresets(App& app, ui::Window& main, const std::string& mediaName) {
-  main.setChecked(id::kThresholdOn, true);
-  EnableAddWhite(main, true);
-  SetSlider(main, id::kAddWhiteSlider, id::kAddWhiteValue, colour::kPresetAddWhiteStartPercent);
+  const colour::MediaPreset preset = colour::MediaPresetFor(app.texts, mediaName);
+  SetSlider(main, id::kAddWhiteSlider, id::kAddWhiteValue, preset.addWhitePercent);
   SetSlider(main, id::kWhiteDensitySlider, id::kWhiteDensityValue,
             colour::kPresetWhiteDensityPercent);
-
-  const colour::MediaPreset preset = PresetFor(app, mediaName);
-  SetSlider(main, id::kAddWhiteSlider, id::kAddWhiteValue, preset.addWhitePercent);
   main.setChecked(id::kThresholdOn, preset.thresholdOn);
-  if (preset.addWhiteLocked) EnableAddWhite(main, false);
+  EnableAddWhite(main, !preset.addWhiteLocked);
   main.setChecked(id::kPrintWhite, preset.printWhite);
   main.setChecked(id::kMirror, preset.mirror);
   main.select(id::kTrayList, preset.trayIndex);
