@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "app/main_window_ids.h"
+#include "colour/colour_mode_dialog.h"
 #include "colour_options_fixture.h"
 #include "printer/printer_mode_command.h"
 
 namespace vm::app {
 namespace {
 
-using namespace colour_mode_dialog;
+using namespace colour::colour_mode_dialog;
 using ui::HeadlessWindow;
 
 const std::vector<int> kWhiteControls = {id::kDisplayWhite, id::kThresholdOn, id::kPrintWhite,

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/main_window_ids.h"
+#include "colour/posterise_dialog.h"
 #include "colour_options_fixture.h"
 
 namespace vm::app {
 namespace {
 
-using namespace posterise_dialog;
+using namespace colour::posterise_dialog;
 using ui::HeadlessWindow;
 
 // What the three sliders and their value texts show.
