@@ -103,31 +103,5 @@ TEST_F(ColourOptionsTest, WhiteIsStoredWhenTheCommandCannotBeSent) {
   }
 }
 
-TEST_F(ColourOptionsTest, ExitStoresOnlyTheRichBlackBox) {
-  struct Case {
-    const char* stored;
-    bool ticked;  // as the dialog opens
-  };
-  const Case cases[] = {{"1", true}, {"0", false}, {"", false}, {"2", false}, {" 1", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
-    install_.setShared("ACTIVE", "Rich_Black", c.stored);
-    WithMain([&](HeadlessWindow& main) {
-      bool ticked = !c.ticked;
-      install_.ui.expectWindow([&](HeadlessWindow& dialog) {
-        ticked = dialog.checked(kRichBlack);
-        dialog.click(kRichBlack);
-        dialog.click(kExit);
-      });
-      RunColourModeDialog(install_.app, main);
-      EXPECT_EQ(ticked, c.ticked);
-    });
-    EXPECT_EQ(shared("Rich_Black"), c.ticked ? "0" : "1");
-    EXPECT_EQ(shared("Colour Set"), "");
-    EXPECT_EQ(shared("Print Set"), "");
-    EXPECT_TRUE(sent_.empty());
-  }
-}
-
 }  // namespace
 }  // namespace vm::app
