@@ -9,7 +9,7 @@
 #include "app/about_box.h"
 #include "app/artwork.h"
 #include "app/colour_management_commands.h"
-#include "app/colour_options.h"
+#include "app/colour_option_commands.h"
 #include "app/custom_paper_dialog.h"
 #include "app/layout_commands.h"
 #include "app/main_preview.h"
@@ -133,7 +133,7 @@ void OnPosterise(App& app, ui::Window& window) {
   window.setChecked(id::kDisplayWhite, false);
   RunLayout(app, window);
   const bool changed = RunPosteriseDialog(app, window);
-  window.setFont(id::kPosteriseButton, {"", 0, false, PosteriseOn(app)});
+  ShowPosteriseState(app, window);
   window.setChecked(id::kDisplayWhite, displayWhite);
   if (changed) {
     RefreshImage(app, window);

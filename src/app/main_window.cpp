@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/paper_commands.h"
-#include "app/colour_options.h"
+#include "app/colour_option_commands.h"
 #include "app/artwork.h"
 #include "app/main_commands.h"
 #include "app/main_preview.h"

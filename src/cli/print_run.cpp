@@ -11,7 +11,6 @@
 #include <map>
 #include <optional>
 
-#include "app/colour_options.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/picture_preview.h"
@@ -21,6 +20,7 @@
 #include "app/window_geometry.h"
 #include "cli/picture_outputs.h"
 #include "colour/colour_mode.h"
+#include "colour/colour_mode_dialog.h"
 #include "platform/ascii_text.h"
 #include "platform/folders.h"
 #include "platform/path_parts.h"
@@ -172,7 +172,7 @@ void SetColourMode(Run& run) {
   if (colour::IsBlackMode(run.app.settings) == black) return;
   // The window's own dialog stores the mode and switches the controls with it.
   run.ui.expectWindow([black](HeadlessWindow& dialog) {
-    dialog.click(black ? app::colour_mode_dialog::kBlack : app::colour_mode_dialog::kWhite);
+    dialog.click(black ? colour::colour_mode_dialog::kBlack : colour::colour_mode_dialog::kWhite);
   });
   run.window.chooseMenu(id::kMenuColourMode);
 }

@@ -9,4 +9,7 @@ namespace vm::colour {
 // key included, means white. Read afresh at every call: the colour dialog may change it.
 bool IsBlackMode(const settings::SettingsFiles& files);
 
+// Stores the mode: "Colour Set" on and "Print Set" off for black, the other way round for white.
+void StoreColourMode(const settings::SettingsFiles& files, bool black);
+
 }  // namespace vm::colour

@@ -1,5 +1,7 @@
 #include "colour/media_presets.h"
 
+#include <string>
+
 namespace vm::colour {
 
 std::optional<MediaPreset> FindMediaPreset(int mediaSlot) {
@@ -7,6 +9,14 @@ std::optional<MediaPreset> FindMediaPreset(int mediaSlot) {
     if (preset.mediaSlot == mediaSlot) return preset;
   }
   return std::nullopt;
+}
+
+MediaPreset MediaPresetFor(const text::UiTextTable& texts, std::string_view mediaName) {
+  for (const MediaPreset& preset : kMediaPresets) {
+    const std::string& name = text::UiText(texts, preset.mediaSlot);
+    if (!name.empty() && name == mediaName) return preset;
+  }
+  return kUnlistedMediaPreset;
 }
 
 }  // namespace vm::colour

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+
+#include "text/ui_text_table.h"
 
 namespace vm::colour {
 
@@ -18,9 +21,8 @@ struct MediaPreset {
   bool addWhiteLocked = false;  // the add-white slider and its labels are disabled
 };
 
-// Every preset starts from these before its row is applied.
-inline constexpr int kPresetAddWhiteStartPercent = 50;
-inline constexpr int kPresetWhiteDensityPercent = 100;  // "White only Density" in every row
+// "White only Density" is the same for every media type.
+inline constexpr int kPresetWhiteDensityPercent = 100;
 
 // What a media name without a row gets.
 inline constexpr MediaPreset kUnlistedMediaPreset{-1, 50, true, false, false, 0, true, false};
@@ -58,5 +60,10 @@ inline constexpr std::array<MediaPreset, 26> kMediaPresets{{
 
 // The row of a media type's slot, none for a slot without one.
 std::optional<MediaPreset> FindMediaPreset(int mediaSlot);
+
+// What the media type shown as `mediaName` (its UI text in `texts`) brings; kUnlistedMediaPreset
+// for a name without a row. A slot whose text is empty (a language file that leaves it out)
+// matches nothing, so an empty name falls to the unlisted preset too.
+MediaPreset MediaPresetFor(const text::UiTextTable& texts, std::string_view mediaName);
 
 }  // namespace vm::colour

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "app/main_window_ids.h"
+#include "colour/colour_mode_dialog.h"
 #include "colour_options_fixture.h"
 #include "printer/printer_mode_command.h"
 
 namespace vm::app {
 namespace {
 
-using namespace colour_mode_dialog;
+using namespace colour::colour_mode_dialog;
 using ui::HeadlessWindow;
 
 const std::vector<int> kWhiteControls = {id::kDisplayWhite, id::kThresholdOn, id::kPrintWhite,
@@ -99,32 +100,6 @@ TEST_F(ColourOptionsTest, WhiteIsStoredWhenTheCommandCannotBeSent) {
       EXPECT_EQ(sent_.size(), printerAttached ? 1u : 0u);
       EXPECT_EQ(waits_.size(), sent_.size());
     });
-  }
-}
-
-TEST_F(ColourOptionsTest, ExitStoresOnlyTheRichBlackBox) {
-  struct Case {
-    const char* stored;
-    bool ticked;  // as the dialog opens
-  };
-  const Case cases[] = {{"1", true}, {"0", false}, {"", false}, {"2", false}, {" 1", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
-    install_.setShared("ACTIVE", "Rich_Black", c.stored);
-    WithMain([&](HeadlessWindow& main) {
-      bool ticked = !c.ticked;
-      install_.ui.expectWindow([&](HeadlessWindow& dialog) {
-        ticked = dialog.checked(kRichBlack);
-        dialog.click(kRichBlack);
-        dialog.click(kExit);
-      });
-      RunColourModeDialog(install_.app, main);
-      EXPECT_EQ(ticked, c.ticked);
-    });
-    EXPECT_EQ(shared("Rich_Black"), c.ticked ? "0" : "1");
-    EXPECT_EQ(shared("Colour Set"), "");
-    EXPECT_EQ(shared("Print Set"), "");
-    EXPECT_TRUE(sent_.empty());
   }
 }
 

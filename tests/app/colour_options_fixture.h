@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/colour_options.h"
+#include "app/colour_option_commands.h"
 #include "installation.h"
 
 namespace vm::app {

@@ -8,13 +8,14 @@
 
 #include "app/about_box.h"
 #include "app/artwork.h"
-#include "app/colour_options.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_form.h"
 #include "app/main_window_ids.h"
 #include "app/status_line.h"
 #include "app/swatches.h"
+#include "colour/colour_mode_dialog.h"
+#include "colour/posterise_dialog.h"
 #include "installation.h"
 
 namespace vm::app {
@@ -127,7 +128,8 @@ TEST(MainWindow, BlackModeAtStartDisablesTheWhiteControls) {
     EXPECT_EQ(main.text(id::kModeLabel), "Black Mode");
 
     // The colour-mode command switches back when the dialog chose white.
-    install.ui.expectWindow([](HeadlessWindow& dialog) { dialog.click(colour_mode_dialog::kWhite); });
+    install.ui.expectWindow(
+        [](HeadlessWindow& dialog) { dialog.click(colour::colour_mode_dialog::kWhite); });
     EXPECT_TRUE(main.chooseMenu(id::kMenuColourMode));
     EXPECT_TRUE(main.enabled(id::kPrintWhite));
     EXPECT_TRUE(main.enabled(id::kWhiteDensitySlider));
@@ -444,8 +446,8 @@ TEST(MainWindow, PosteriseUnderlinesItsButtonWhileOnForTheMode) {
     const int refreshes = install.app.state.pictureRefreshes;
     install.ui.expectWindow([&](HeadlessWindow& dialog) {
       displayWhiteDuringDialog = main.checked(id::kDisplayWhite);
-      dialog.click(posterise_dialog::kPosteriseOn);
-      dialog.click(posterise_dialog::kExit);
+      dialog.click(colour::posterise_dialog::kPosteriseOn);
+      dialog.click(colour::posterise_dialog::kExit);
     });
     main.click(id::kPosteriseButton);
     EXPECT_FALSE(displayWhiteDuringDialog);
@@ -453,7 +455,8 @@ TEST(MainWindow, PosteriseUnderlinesItsButtonWhileOnForTheMode) {
     EXPECT_TRUE(main.font(id::kPosteriseButton).underline);
     EXPECT_EQ(install.app.state.pictureRefreshes, refreshes + 1);
     install.setShared("ACTIVE", "Colour Set", "on");  // black mode reads "on_K"
-    install.ui.expectWindow([](HeadlessWindow& dialog) { dialog.click(posterise_dialog::kExit); });
+    install.ui.expectWindow(
+        [](HeadlessWindow& dialog) { dialog.click(colour::posterise_dialog::kExit); });
     main.chooseMenu(id::kMenuPosterise);
     EXPECT_FALSE(main.font(id::kPosteriseButton).underline);
   });

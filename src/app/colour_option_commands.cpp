@@ -1,26 +1,19 @@
-#include "app/colour_options.h"
+#include "app/colour_option_commands.h"
 
-#include <thread>
-
+#include "app/layout_commands.h"
 #include "app/main_commands.h"
 #include "app/main_window_ids.h"
+#include "app/picture_preview.h"
 #include "colour/colour_mode.h"
+#include "colour/colour_mode_dialog.h"
+#include "colour/colour_settings.h"
 #include "colour/media_presets.h"
-#include "settings/settings_keys.h"
+#include "colour/posterise_dialog.h"
+#include "printer/printer_mode_command.h"
 
 namespace vm::app {
 
 namespace {
-
-// The preset whose media name is `mediaName`. A slot whose text is empty (a language file that
-// leaves it out) matches nothing, so an empty list text falls to the unlisted preset.
-colour::MediaPreset PresetFor(const App& app, const std::string& mediaName) {
-  for (const colour::MediaPreset& preset : colour::kMediaPresets) {
-    const std::string& name = text::UiText(app.texts, preset.mediaSlot);
-    if (!name.empty() && name == mediaName) return preset;
-  }
-  return colour::kUnlistedMediaPreset;
-}
 
 void SetSlider(ui::Window& main, int slider, int valueLabel, int percent) {
   main.setPosition(slider, percent);
@@ -33,31 +26,51 @@ void EnableAddWhite(ui::Window& main, bool on) {
   }
 }
 
-void ShowPosteriseState(const App& app, ui::Window& main) {
-  main.setFont(id::kPosteriseButton, {"", 0, false, PosteriseOn(app)});
-}
-
 }  // namespace
 
-void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void ShowPosteriseState(const App& app, ui::Window& main) {
+  main.setFont(id::kPosteriseButton, {"", 0, false, colour::PosteriseOn(app.settings)});
+}
 
 void ApplyMediaPresets(App& app, ui::Window& main, const std::string& mediaName) {
-  main.setChecked(id::kThresholdOn, true);
-  EnableAddWhite(main, true);
-  SetSlider(main, id::kAddWhiteSlider, id::kAddWhiteValue, colour::kPresetAddWhiteStartPercent);
+  const colour::MediaPreset preset = colour::MediaPresetFor(app.texts, mediaName);
+  SetSlider(main, id::kAddWhiteSlider, id::kAddWhiteValue, preset.addWhitePercent);
   SetSlider(main, id::kWhiteDensitySlider, id::kWhiteDensityValue,
             colour::kPresetWhiteDensityPercent);
-
-  const colour::MediaPreset preset = PresetFor(app, mediaName);
-  SetSlider(main, id::kAddWhiteSlider, id::kAddWhiteValue, preset.addWhitePercent);
   main.setChecked(id::kThresholdOn, preset.thresholdOn);
-  if (preset.addWhiteLocked) EnableAddWhite(main, false);
+  EnableAddWhite(main, !preset.addWhiteLocked);
   main.setChecked(id::kPrintWhite, preset.printWhite);
   main.setChecked(id::kMirror, preset.mirror);
   main.select(id::kTrayList, preset.trayIndex);
   main.enable(id::kTrayList, preset.trayListEnabled);
   // A black toner has no use for the white controls, whatever the media brings.
   if (colour::IsBlackMode(app.settings)) ApplyColourModeControls(app, main);
+}
+
+void RunColourModeDialog(App& app, ui::Window& main) {
+  colour::PrinterModeSwitch modeSwitch{app.sendPrinterCommand, {}, app.sleep};
+  if (modeSwitch.send) {
+    modeSwitch.whiteModeCommand = printer::DriverSettingCommand(printer::DriverSetting::Off);
+  }
+  if (colour::RunColourModeDialog(app.ui, app.texts, app.settings, modeSwitch)) {
+    ApplyColourModeControls(app, main);
+  }
+}
+
+bool RunPosteriseDialog(App& app, ui::Window& main) {
+  const colour::PosteriseDialogActions actions{
+      .redraw =
+          [&] {
+            RefreshImage(app, main);
+            RunLayout(app, main);
+          },
+      .offerDisplayWhite =
+          [&main](bool offered) {
+            if (!offered) main.setChecked(id::kDisplayWhite, false);
+            main.enable(id::kDisplayWhite, offered);
+          },
+  };
+  return colour::RunPosteriseDialog(app.ui, app.texts, app.settings, actions);
 }
 
 void ApplyColourOptions(App& app, ui::Window& main) {
@@ -68,10 +81,9 @@ void ApplyColourOptions(App& app, ui::Window& main) {
 }
 
 void RestoreDefaultColourOptions(App& app, ui::Window& main) {
-  StorePosteriseDefaults(app.settings, true);
-  StorePosteriseDefaults(app.settings, false);
-  settings::WriteSharedSetting(app.settings, settings::section::kActive, settings::key::kRichBlack,
-                               "1");
+  colour::StorePosteriseDefaults(app.settings, true);
+  colour::StorePosteriseDefaults(app.settings, false);
+  colour::StoreRichBlack(app.settings, true);
   // The switches as the window starts with them; the mode and the media type then decide the
   // rest.
   main.setChecked(id::kPrintCmy, true);

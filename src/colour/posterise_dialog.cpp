@@ -1,19 +1,16 @@
-// The "Posterise" dialog: the posterisation set of the current colour mode, stored the moment a
-// control changes.
+#include "colour/posterise_dialog.h"
+
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
-#include <utility>
 
-#include "app/colour_options.h"
-#include "app/layout_commands.h"
-#include "app/picture_preview.h"
-#include "app/dialog_form.h"
-#include "app/main_window_ids.h"
 #include "colour/colour_mode.h"
+#include "colour/colour_settings.h"
+#include "colour/dialog_form.h"
 #include "settings/settings_keys.h"
 
-namespace vm::app {
+namespace vm::colour {
 
 namespace {
 
@@ -31,33 +28,6 @@ constexpr int kUpdateSlot = 181;
 constexpr int kExitSlot = 7;
 
 constexpr int kLevelMax = 255;  // slider range 0 to 255
-
-// The posterisation set of one mode.
-struct PosteriseKeys {
-  std::string_view on;
-  std::string_view twoLevelOn;
-  std::string_view colours;
-  std::string_view boundary;
-  std::string_view crop;
-  std::string_view blackCrop;
-};
-
-constexpr PosteriseKeys kBlackModeKeys{
-    settings::key::kPosteriseOnK, settings::key::kTwoLevelStatusK,
-    settings::key::kNumberColoursK, settings::key::kTwoLevelWrittenK,
-    settings::key::kCropK,        settings::key::kBlackCropK};
-constexpr PosteriseKeys kWhiteModeKeys{
-    settings::key::kPosteriseOnW, settings::key::kTwoLevelStatusW,
-    settings::key::kNumberColoursW, settings::key::kTwoLevelWrittenW,
-    settings::key::kCropW,        settings::key::kBlackCropW};
-
-const PosteriseKeys& KeysOf(bool blackMode) { return blackMode ? kBlackModeKeys : kWhiteModeKeys; }
-
-// Defaults of a set.
-constexpr std::string_view kDefaultColours = "3";
-constexpr std::string_view kDefaultSwitch = "0";
-constexpr std::string_view kDefaultLevel = "100";
-constexpr int kDefaultLevelValue = 100;
 constexpr int kCropOneSliderPosition = 10;  // a stored crop of 1 puts its slider here
 
 struct ColoursOption {
@@ -103,9 +73,9 @@ constexpr int kSliderWidth = 256;
 constexpr int kValueWidth = 40;
 constexpr int kButtonTop = kHeight - kMargin - 30;
 
-ui::WindowForm PosteriseWindow(const App& app) {
+ui::WindowForm PosteriseWindow(const text::UiTextTable& texts) {
   using ui::ControlKind;
-  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
+  ui::WindowForm form = DialogForm(texts, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   auto& c = form.controls;
   c.push_back({ControlKind::CheckBox, ids::kPosteriseOn, kPosteriseOnSlot, {}, kMargin, 10, inner,
@@ -147,22 +117,21 @@ ui::WindowForm PosteriseWindow(const App& app) {
 }
 
 struct Dialog {
-  App& app;
-  ui::Window& main;
+  const settings::SettingsFiles& files;
+  const PosteriseDialogActions& actions;
   bool blackMode = false;
   bool changed = false;
 
-  const PosteriseKeys& keys() const { return KeysOf(blackMode); }
+  const PosteriseKeys& keys() const { return PosteriseKeysOf(blackMode); }
   int stored(std::string_view key) const {
     return settings::LenientInt(
-        settings::ReadUserSetting(app.settings, settings::section::kPosterise, key));
+        settings::ReadUserSetting(files, settings::section::kPosterise, key));
   }
   void store(std::string_view key, std::string_view value) const {
-    settings::WriteUserSetting(app.settings, settings::section::kPosterise, key, value);
+    settings::WriteUserSetting(files, settings::section::kPosterise, key, value);
   }
   void redraw() const {
-    RefreshImage(app, main);
-    RunLayout(app, main);
+    if (actions.redraw) actions.redraw();
   }
 };
 
@@ -170,10 +139,11 @@ struct Dialog {
 // the conversion never meets a missing level.
 void FillMissingLevels(const settings::SettingsFiles& files) {
   for (bool blackMode : {true, false}) {
-    const PosteriseKeys& keys = KeysOf(blackMode);
+    const PosteriseKeys& keys = PosteriseKeysOf(blackMode);
     for (std::string_view key : {keys.boundary, keys.crop, keys.blackCrop}) {
       if (settings::ReadUserSetting(files, settings::section::kPosterise, key).empty()) {
-        settings::WriteUserSetting(files, settings::section::kPosterise, key, kDefaultLevel);
+        settings::WriteUserSetting(files, settings::section::kPosterise, key,
+                                   std::to_string(kDefaultPosteriseLevel));
       }
     }
   }
@@ -187,11 +157,11 @@ void ShowStoredSet(const Dialog& d, ui::Window& dialog) {
     return std::clamp(d.stored(key), 0, kLevelMax);
   };
   int boundary = level(keys.boundary);
-  if (boundary < 2) boundary = kDefaultLevelValue;
+  if (boundary < 2) boundary = kDefaultPosteriseLevel;
   int crop = level(keys.crop);
-  if (crop == 0) crop = kDefaultLevelValue;
+  if (crop == 0) crop = kDefaultPosteriseLevel;
   int blackCrop = level(keys.blackCrop);
-  if (blackCrop == 0) blackCrop = kDefaultLevelValue;
+  if (blackCrop == 0) blackCrop = kDefaultPosteriseLevel;
 
   dialog.setPosition(ids::kBoundarySlider, boundary);
   dialog.setText(ids::kBoundaryValue, std::to_string(boundary));
@@ -235,8 +205,7 @@ void OnSlider(Dialog& d, ui::Window& dialog, int slider) {
 void OnPosteriseSwitch(Dialog& d, ui::Window& dialog) {
   d.store(d.keys().on, dialog.checked(ids::kPosteriseOn) ? "1" : "0");
   // Black mode has no white plane to show; white mode gets its switch back.
-  if (d.blackMode) d.main.setChecked(id::kDisplayWhite, false);
-  d.main.enable(id::kDisplayWhite, !d.blackMode);
+  if (d.actions.offerDisplayWhite) d.actions.offerDisplayWhite(!d.blackMode);
   d.changed = true;
 }
 
@@ -251,7 +220,7 @@ void OnClick(Dialog& d, ui::Window& dialog, int control) {
       d.changed = true;
       return;
     case ids::kLoadDefaults:
-      StorePosteriseDefaults(d.app.settings, d.blackMode);
+      StorePosteriseDefaults(d.files, d.blackMode);
       ShowStoredSet(d, dialog);
       d.redraw();
       d.changed = false;
@@ -275,30 +244,12 @@ void OnClick(Dialog& d, ui::Window& dialog, int control) {
 
 }  // namespace
 
-void StorePosteriseDefaults(const settings::SettingsFiles& files, bool blackMode) {
-  const PosteriseKeys& keys = KeysOf(blackMode);
-  const std::pair<std::string_view, std::string_view> values[] = {
-      {keys.colours, kDefaultColours}, {keys.twoLevelOn, kDefaultSwitch},
-      {keys.on, kDefaultSwitch},       {keys.boundary, kDefaultLevel},
-      {keys.crop, kDefaultLevel},      {keys.blackCrop, kDefaultLevel},
-  };
-  for (const auto& [key, value] : values) {
-    settings::WriteUserSetting(files, settings::section::kPosterise, key, value);
-  }
-}
-
-bool PosteriseOn(const App& app) {
-  const PosteriseKeys& keys = KeysOf(colour::IsBlackMode(app.settings));
-  const std::string value =
-      settings::ReadUserSetting(app.settings, settings::section::kPosterise, keys.on);
-  return settings::LenientInt(value) > 0;
-}
-
-bool RunPosteriseDialog(App& app, ui::Window& main) {
-  FillMissingLevels(app.settings);
-  Dialog d{app, main, colour::IsBlackMode(app.settings)};
-  const ui::WindowForm form = PosteriseWindow(app);
-  app.ui.runModal(form, [&d](ui::Window& dialog, const ui::Event& event) {
+bool RunPosteriseDialog(ui::Ui& ui, const text::UiTextTable& texts,
+                        const settings::SettingsFiles& files,
+                        const PosteriseDialogActions& actions) {
+  FillMissingLevels(files);
+  Dialog d{files, actions, IsBlackMode(files)};
+  ui.runModal(PosteriseWindow(texts), [&d](ui::Window& dialog, const ui::Event& event) {
     switch (event.kind) {
       case ui::EventKind::Init:
         for (const LevelSlider& row : kSliders) dialog.setRange(row.slider, 0, kLevelMax);
@@ -317,4 +268,4 @@ bool RunPosteriseDialog(App& app, ui::Window& main) {
   return d.changed;
 }
 
-}  // namespace vm::app
+}  // namespace vm::colour

@@ -1,12 +1,14 @@
-// The "Colour mode" dialog: which fourth toner the printer carries, and rich black.
-#include "app/colour_options.h"
-#include "app/dialog_form.h"
-#include "app/main_commands.h"
+#include "colour/colour_mode_dialog.h"
+
+#include <string>
+#include <thread>
+
 #include "colour/colour_mode.h"
-#include "printer/printer_mode_command.h"
+#include "colour/colour_settings.h"
+#include "colour/dialog_form.h"
 #include "settings/settings_keys.h"
 
-namespace vm::app {
+namespace vm::colour {
 
 namespace {
 
@@ -26,9 +28,9 @@ constexpr int kMargin = 16;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 30;
 
-ui::WindowForm ColourModeWindow(const App& app) {
+ui::WindowForm ColourModeWindow(const text::UiTextTable& texts) {
   using ui::ControlKind;
-  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
+  ui::WindowForm form = DialogForm(texts, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   const int leftButton = kWidth / 2 - kButtonWidth - 10;
   const int rightButton = kWidth / 2 + 10;
@@ -53,36 +55,30 @@ void MarkMode(ui::Window& dialog, bool black) {
   dialog.setFont(ids::kWhite, {"", 0, false, !black});
 }
 
-void StoreRichBlack(const App& app, const ui::Window& dialog) {
-  settings::WriteSharedSetting(app.settings, settings::section::kActive, settings::key::kRichBlack,
-                               dialog.checked(ids::kRichBlack) ? "1" : "0");
-}
-
-void StoreMode(App& app, ui::Window& main, bool black) {
-  using namespace settings;
-  WriteSharedSetting(app.settings, section::kActive, key::kColourSet, black ? "on" : "off");
-  WriteSharedSetting(app.settings, section::kActive, key::kPrintSet, black ? "off" : "on");
-  ApplyColourModeControls(app, main);
-}
-
-// A white toner needs the printer's own driver setting off; the mode stays stored whether or
-// not the command gets through (the delivery reports its own failures).
-void SwitchPrinterToWhite(App& app) {
-  if (!app.sendPrinterCommand) return;
-  app.sendPrinterCommand(printer::DriverSettingCommand(printer::DriverSetting::Off));
-  if (app.sleep) {
-    app.sleep(kPrinterModeSettleTime);
+// The mode stays stored whether or not the command gets through (the delivery reports its own
+// failures).
+void SwitchPrinterToWhite(const PrinterModeSwitch& printer) {
+  if (!printer.send) return;
+  printer.send(printer.whiteModeCommand);
+  if (printer.sleep) {
+    printer.sleep(kPrinterModeSettleTime);
   } else {
-    SleepFor(kPrinterModeSettleTime);
+    std::this_thread::sleep_for(kPrinterModeSettleTime);
   }
 }
 
-void HandleEvent(App& app, ui::Window& main, ui::Window& dialog,
-                 const ui::Event& event) {
+struct Dialog {
+  const settings::SettingsFiles& files;
+  const PrinterModeSwitch& printer;
+  std::optional<ColourMode> chosen;
+};
+
+void HandleEvent(Dialog& d, ui::Window& dialog, const ui::Event& event) {
   if (event.kind == ui::EventKind::Init) {
-    MarkMode(dialog, colour::IsBlackMode(app.settings));
+    MarkMode(dialog, IsBlackMode(d.files));
+    // The box takes the stored value rounded to a whole number, so " 1" and "1.2" both tick it.
     const std::string richBlack = settings::ReadSharedSetting(
-        app.settings, settings::section::kActive, settings::key::kRichBlack);
+        d.files, settings::section::kActive, settings::key::kRichBlack);
     dialog.setChecked(ids::kRichBlack, settings::LenientInt(richBlack) == 1);
     return;
   }
@@ -90,29 +86,34 @@ void HandleEvent(App& app, ui::Window& main, ui::Window& dialog,
   switch (event.id) {
     case ids::kBlack:
       MarkMode(dialog, true);
-      StoreMode(app, main, true);
+      StoreColourMode(d.files, true);
+      d.chosen = ColourMode::Black;
       break;
     case ids::kWhite:
       MarkMode(dialog, false);
-      StoreMode(app, main, false);
-      SwitchPrinterToWhite(app);
+      StoreColourMode(d.files, false);
+      d.chosen = ColourMode::White;
+      SwitchPrinterToWhite(d.printer);
       break;
     case ids::kExit:
       break;
     default:
       return;
   }
-  StoreRichBlack(app, dialog);
+  StoreRichBlack(d.files, dialog.checked(ids::kRichBlack));
   dialog.close(1);
 }
 
 }  // namespace
 
-void RunColourModeDialog(App& app, ui::Window& main) {
-  const ui::WindowForm form = ColourModeWindow(app);
-  app.ui.runModal(form, [&](ui::Window& dialog, const ui::Event& event) {
-    HandleEvent(app, main, dialog, event);
+std::optional<ColourMode> RunColourModeDialog(ui::Ui& ui, const text::UiTextTable& texts,
+                                              const settings::SettingsFiles& files,
+                                              const PrinterModeSwitch& printer) {
+  Dialog d{files, printer, std::nullopt};
+  ui.runModal(ColourModeWindow(texts), [&d](ui::Window& dialog, const ui::Event& event) {
+    HandleEvent(d, dialog, event);
   });
+  return d.chosen;
 }
 
-}  // namespace vm::app
+}  // namespace vm::colour
