@@ -13,6 +13,7 @@
 #include "colour/colour_management.h"
 #include "colour/ink_grid.h"
 #include "image/source_image.h"
+#include "layout/media_types.h"
 #include "platform/pixel_buffer.h"
 #include "platform/spooler.h"
 #include "platform/usb_devices.h"
@@ -48,7 +49,7 @@ struct AppState {
   int backgroundIndex = kCheckerboardIndex;  // the preview's swatch
   ui::PixelBuffer previewBackground;  // the sheet colour the preview draws on
   int savedFocus = 0;  // control that had the focus when the main window was deactivated
-  int mediaMark = 0;   // 1 for "Transfer F i-Sheet", 2 for "Transfer F", else 0
+  layout::PeelingMedia peelingMedia = layout::PeelingMedia::None;
 
   // The loaded picture as the layout sees it
   int imagePixelsX = 0, imagePixelsY = 0;      // current picture size, pixels

@@ -2,6 +2,7 @@
 
 #include "app/layout_commands.h"
 #include "app/main_commands.h"
+#include "app/window_commands.h"
 #include "app/main_window_ids.h"
 #include "app/picture_preview.h"
 #include "colour/colour_mode.h"

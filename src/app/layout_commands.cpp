@@ -120,18 +120,18 @@ struct PeelMarkers {
   bool leftTop = false;
 };
 
-PeelMarkers PeelMarkersFor(int mediaMark, const ui::Window& window) {
+PeelMarkers PeelMarkersFor(layout::PeelingMedia media, const ui::Window& window) {
   const bool rightOn = window.checked(id::kPeelRight);
   const bool leftOn = window.checked(id::kPeelLeft);
-  if (mediaMark == 0 || (!rightOn && !leftOn)) return {};
+  if (media == layout::PeelingMedia::None || (!rightOn && !leftOn)) return {};
   // The sheet that peels from a corner and the plain one peel the opposite way round.
-  const bool sheetCorner = (mediaMark == 1) == rightOn;
+  const bool sheetCorner = (media == layout::PeelingMedia::TransferFiSheet) == rightOn;
   return sheetCorner ? PeelMarkers{"#141", true} : PeelMarkers{"#140", false};
 }
 
 void DrawPeelMarkers(App& app, const ui::Window& window, const layout::CopyLayout& copies,
                      ui::PixelBuffer& page) {
-  const PeelMarkers markers = PeelMarkersFor(app.state.mediaMark, window);
+  const PeelMarkers markers = PeelMarkersFor(app.state.peelingMedia, window);
   if (markers.picture == nullptr) return;
   const int width = platform::RoundToInt(static_cast<double>(kMarkerPoints) * page.width /
                                          app.state.paperWidth);

@@ -1,17 +1,15 @@
 #include "app/main_commands.h"
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "app/about_box.h"
-#include "app/artwork.h"
 #include "app/colour_management_commands.h"
 #include "app/colour_option_commands.h"
 #include "app/custom_paper_dialog.h"
 #include "app/layout_commands.h"
+#include "app/media_commands.h"
 #include "app/main_preview.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
@@ -19,18 +17,11 @@
 #include "app/paper_commands.h"
 #include "app/picture_commands.h"
 #include "app/picture_preview.h"
-#include "app/printer_list.h"
 #include "app/status_line.h"
-#include "app/swatches.h"
+#include "app/window_commands.h"
 #include "app/window_geometry.h"
-#include "colour/colour_mode.h"
-#include "layout/margins.h"
-#include "layout/printer_model.h"
 #include "settings/settings_keys.h"
-#include "text/language_dialog.h"
-#include "text/language_file.h"
 #include "text/units.h"
-#include "text/units_dialog.h"
 
 namespace vm::app {
 
@@ -38,88 +29,11 @@ namespace {
 
 using ui::EventKind;
 
-constexpr const char* kHelpFile = "Vellumark Help.chm";
-constexpr int kSlotWhiteMode = 192;
-constexpr int kSlotBlackMode = 193;
-constexpr int kSlotTransferF = 119;
-constexpr int kSlotTransferFiSheet = 170;
 constexpr int kMostCopies = 99;
-
-// Peel-position pictures: the right-corner button 1107 and the left-corner button 1108.
-constexpr const char* kPeelRightOff = "#142";
-constexpr const char* kPeelRightOn = "#144";
-constexpr const char* kPeelLeftOff = "#143";
-constexpr const char* kPeelLeftOn = "#145";
-
-// The controls that switch with the colour mode.
-constexpr std::array<int, 5> kWhiteModeControls = {id::kThresholdOn, id::kPrintWhite,
-                                                   id::kPrintCmy, id::kWhiteDensitySlider,
-                                                   id::kAddWhiteSlider};
 
 // Printing, the printer mode and saved configurations are not built yet: say so rather than do
 // nothing.
 void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
-
-void CloseMainWindow(App& app, ui::Window& window, int result) {
-  StoreWindowGeometry(app, window.geometry());
-  window.close(result);
-}
-
-void SetPeel(ui::Window& window, int button, bool on) {
-  window.setChecked(button, on);
-  const char* picture = button == id::kPeelRight ? (on ? kPeelRightOn : kPeelRightOff)
-                                                 : (on ? kPeelLeftOn : kPeelLeftOff);
-  window.setPicture(button, DrawArtwork(picture));
-}
-
-void OnPeelButton(App& app, ui::Window& window, int button) {
-  const bool wasOn = window.checked(button);
-  if (wasOn) {
-    SetPeel(window, button, false);
-  } else {
-    // At most one corner peels: turning one on turns the other off.
-    SetPeel(window, button == id::kPeelRight ? id::kPeelLeft : id::kPeelRight, false);
-    SetPeel(window, button, true);
-  }
-  RunLayout(app, window);
-}
-
-int CurrentSwatchButton(const App& app) {
-  return kSwatches[static_cast<size_t>(app.state.backgroundIndex - 1)].buttonId;
-}
-
-void OnTrayChosen(App& app, ui::Window& window) {
-  settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kTray,
-                             window.text(id::kTrayList));
-  window.setFocus(CurrentSwatchButton(app));
-}
-
-void OnMediaChosen(App& app, ui::Window& window) {
-  app.ui.setBusyCursor(true);
-  window.setFocus(CurrentSwatchButton(app));
-  const bool mirrored = window.checked(id::kMirror);
-  SetPeel(window, id::kPeelRight, false);
-  SetPeel(window, id::kPeelLeft, false);
-  const std::string media = window.text(id::kMediaList);
-  ApplyMediaPresets(app, window, media);
-  app.state.mediaMark = 0;
-  if (media == text::UiText(app.texts, kSlotTransferFiSheet)) {
-    app.state.mediaMark = 1;
-    SetPeel(window, id::kPeelRight, true);
-  } else if (media == text::UiText(app.texts, kSlotTransferF)) {
-    app.state.mediaMark = 2;
-    SetPeel(window, id::kPeelRight, true);
-  }
-  layout::ApplyBottomMarginRule(app.settings, MediaIsTransferSheet(app, window));
-  RefreshPrintableArea(app);
-  ScaleDownToFit(app, window);
-  if (window.checked(id::kMirror) != mirrored) {
-    RewriteSizeBoxes(app, window);
-    RefreshImage(app, window);
-  }
-  RunLayout(app, window);
-  app.ui.setBusyCursor(false);
-}
 
 void OnPrint(App& app, ui::Window& window) {
   if (app.state.imageLoaded == 0) return;
@@ -144,26 +58,6 @@ void OnPosterise(App& app, ui::Window& window) {
 void OnRecentFile(App& app, ui::Window& window, int number) {
   ChooseRecentFile(app, window, number);
   RunLayout(app, window);
-}
-
-void OnUnitsSettings(App& app, ui::Window& window) {
-  text::UnitSettingsDialog(app.ui, app.texts, app.settings);
-  window.setText(id::kUnitLabel, text::UnitLabel(app.settings, app.texts));
-  RewriteSizeBoxes(app, window);
-}
-
-void OnLanguage(App& app, ui::Window& window) {
-  const text::LanguageContext context{app.programFolder, &app.settings,
-                                      layout::ConfiguredPrinterModel(app.settings).name};
-  if (text::LanguageDialog(app.ui, app.texts, context)) {
-    CloseMainWindow(app, window, kRebuildMainWindow);
-  }
-}
-
-void OpenHelp(App& app) {
-  char folder[4096];
-  const std::string current = ::getcwd(folder, sizeof folder) != nullptr ? folder : ".";
-  app.ui.openDocument(current + "/" + kHelpFile);
 }
 
 void OnColourMode(App& app, ui::Window& window) {
@@ -380,23 +274,6 @@ void OnEnter(App& app, ui::Window& window, const ui::Event& event) {
   RunLayout(app, window);
 }
 
-void OnSize(App& app, ui::Window& window, const ui::Event& event) {
-  const std::optional<MainWindowSize> size = CornerDragSize(app.state, event.width, event.height);
-  if (!size) return;  // an edge drag, or no change: the window keeps its size
-  AppState& state = app.state;
-  state.windowWidth = size->windowWidth;
-  state.windowHeight = size->windowHeight;
-  state.previewWidth = size->previewWidth;
-  state.previewHeight = size->previewHeight;
-  const ui::Rect frame = window.geometry();
-  window.setGeometry({frame.x, frame.y, state.windowWidth, state.windowHeight});
-  const ui::Rect preview = window.controlRect(id::kPreview);
-  window.setControlRect(id::kPreview,
-                        {preview.x, preview.y, state.previewWidth, state.previewHeight});
-  RedrawPreviewBackground(app, window);
-  RunLayout(app, window);
-}
-
 }  // namespace
 
 bool IsCommandNotification(int controlId, EventKind kind) {
@@ -422,27 +299,6 @@ std::string SliderValueText(int sliderId, int position) {
     return std::to_string(static_cast<int>(std::floor(scaled / 10.0)));
   }
   return std::to_string(position) + "%";
-}
-
-void ApplyColourModeControls(App& app, ui::Window& window) {
-  const bool black = colour::IsBlackMode(app.settings);
-  if (black) window.setChecked(id::kDisplayWhite, false);
-  window.enable(id::kDisplayWhite, !black);
-  for (int control : kWhiteModeControls) window.enable(control, !black);
-  window.setText(id::kModeLabel, text::UiText(app.texts, black ? kSlotBlackMode : kSlotWhiteMode));
-}
-
-void EnablePrinting(ui::Window& window, bool on) {
-  window.enable(id::kPrintButton, on);
-  window.enableMenuItem(id::kMenuPrint, on);
-  window.enableMenuItem(id::kMenuPrintBlank, on);
-}
-
-void OnPrinterTimer(App& app, ui::Window& window) {
-  if (window.text(id::kPrinterList).empty()) FillPrinterList(app, window);
-  EnablePrinting(window, true);
-  window.enable(id::kPrinterList, true);
-  if (app.state.imageLoaded == 0) EnablePrinting(window, false);
 }
 
 void HandleMainCommand(App& app, ui::Window& window, const ui::Event& event) {

@@ -20,14 +20,4 @@ bool IsCommandNotification(int controlId, ui::EventKind kind);
 // rounded toward minus infinity for brightness.
 std::string SliderValueText(int sliderId, int position);
 
-// White or black mode from [ACTIVE] "Colour Set": black mode unticks "Display White" and
-// disables the white controls; white mode enables them.
-void ApplyColourModeControls(App& app, ui::Window& window);
-
-// "Print", "&Print" and "Print Blank page" on or off together.
-void EnablePrinting(ui::Window& window, bool on);
-
-// The timer's work: refill an empty printer list, enable printing only with a picture loaded.
-void OnPrinterTimer(App& app, ui::Window& window);
-
 }  // namespace vm::app

@@ -4,6 +4,7 @@
 #include "app/colour_option_commands.h"
 #include "app/artwork.h"
 #include "app/main_commands.h"
+#include "app/window_commands.h"
 #include "app/main_preview.h"
 #include "app/layout_commands.h"
 #include "app/main_window_form.h"
@@ -34,15 +35,15 @@ void ShowArtwork(const ui::WindowForm& form, ui::Window& window) {
 }
 
 void FillFixedLists(App& app, ui::Window& window) {
-  for (int slot : kMediaTypeSlots) window.addItem(id::kMediaList, text::UiText(app.texts, slot));
-  for (int slot : kTraySlots) window.addItem(id::kTrayList, text::UiText(app.texts, slot));
+  for (int slot : layout::kMediaTypeSlots) window.addItem(id::kMediaList, text::UiText(app.texts, slot));
+  for (int slot : layout::kTraySlots) window.addItem(id::kTrayList, text::UiText(app.texts, slot));
   const std::string tray =
       settings::ReadUserSetting(app.settings, settings::section::kActive, settings::key::kTray);
   if (!ui::SelectItem(window, id::kTrayList, tray)) {
-    ui::SelectItem(window, id::kTrayList, text::UiText(app.texts, kTraySlots.front()));
+    ui::SelectItem(window, id::kTrayList, text::UiText(app.texts, layout::kTraySlots.front()));
   }
   // The lists show their items sorted but are chosen by text: the first media type added.
-  ui::SelectItem(window, id::kMediaList, text::UiText(app.texts, kMediaTypeSlots.front()));
+  ui::SelectItem(window, id::kMediaList, text::UiText(app.texts, layout::kMediaTypeSlots.front()));
 }
 
 void SelectStoredPrinter(App& app, ui::Window& window) {
@@ -56,7 +57,7 @@ void SelectStoredPrinter(App& app, ui::Window& window) {
 void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
   app.state.mainWindow = &window;
   app.state.savedFocus = 0;
-  app.state.mediaMark = 0;
+  app.state.peelingMedia = layout::PeelingMedia::None;
 
   const auto prepared = settings::PrepareSettings(app.settings, text::UiText(app.texts, 122));
   app.start = prepared.start;

@@ -38,11 +38,6 @@ ControlRow Row(ControlKind kind, int id, int slot, const char* literal, int x, i
 
 }  // namespace
 
-const std::array<int, 24> kMediaTypeSlots = {101, 102, 103, 104, 105, 106, 107, 108,
-                                             109, 110, 111, 112, 194, 113, 114, 115,
-                                             116, 117, 118, 119, 120, 195, 140, 141};
-const std::array<int, 3> kTraySlots = {121, 122, 123};
-
 std::vector<ControlRow> MainWindowControls(int previewWidth, int previewHeight) {
   using K = ControlKind;
   std::vector<ControlRow> rows = {

@@ -21,8 +21,4 @@ std::vector<ui::Menu> MainWindowMenus(const text::UiTextTable& texts,
 // first 3 characters, "..." and its last 32. Counted in characters, not bytes.
 std::string RecentFileLabel(const std::string& path);
 
-// The media types and paper trays, by UI slot, in the order they are added.
-extern const std::array<int, 24> kMediaTypeSlots;
-extern const std::array<int, 3> kTraySlots;
-
 }  // namespace vm::app

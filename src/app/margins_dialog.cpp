@@ -24,7 +24,6 @@ constexpr int kTitleSlot = 137;
 constexpr int kAreaCaptionSlot = 138;
 constexpr int kGetPrinterMarginsSlot = 139;
 constexpr int kOkSlot = 6;
-constexpr int kSlotTransferFiSheet = 170;
 
 // The driver is asked for this form whatever paper is chosen: it is the sheet the printer's
 // margins are quoted for.
@@ -244,7 +243,7 @@ void RefreshPrintableArea(App& app) {
 
 bool MediaIsTransferSheet(const App& app, const ui::Window& main) {
   // An empty text (a language file that blanks the slot) would be found in every media name.
-  const std::string& transferSheet = text::UiText(app.texts, kSlotTransferFiSheet);
+  const std::string& transferSheet = text::UiText(app.texts, layout::kTransferFiSheetSlot);
   return !transferSheet.empty() &&
          main.text(id::kMediaList).find(transferSheet) != std::string::npos;
 }

@@ -16,7 +16,6 @@ namespace vm::app {
 
 namespace {
 
-constexpr int kSlotMultiPurposeTray = 122;
 
 }  // namespace
 
@@ -54,7 +53,7 @@ void OnPaperChosen(App& app, ui::Window& window) {
   const bool byHand = layout::ForcesMultiPurposeTray(paper);
   if (byHand) {
     // The list shows its entries sorted, so the tray is found by its text.
-    ui::SelectItem(window, id::kTrayList, text::UiText(app.texts, kSlotMultiPurposeTray));
+    ui::SelectItem(window, id::kTrayList, text::UiText(app.texts, layout::kMultiPurposeTraySlot));
   }
   window.enable(id::kTrayList, !byHand);
 

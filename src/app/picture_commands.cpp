@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/layout_commands.h"
-#include "app/main_commands.h"
+#include "app/window_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/picture_loading.h"

@@ -1,7 +1,7 @@
 #include "app/picture_loading.h"
 
 #include "app/picture_preview.h"
-#include "app/main_commands.h"
+#include "app/window_commands.h"
 #include "app/main_preview.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"

@@ -1,6 +1,6 @@
 #include "app/recent_menu.h"
 
-#include "app/main_commands.h"
+#include "app/window_commands.h"
 #include "app/main_window_form.h"
 #include "settings/recent_files.h"
 

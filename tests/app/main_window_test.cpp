@@ -42,7 +42,7 @@ TEST(MainWindow, StartsWithThePrintingControlsOffAndTheStoredChoices) {
     EXPECT_EQ(main.items(id::kPrinterList), (std::vector<std::string>{"r711_back", "V711IR-front"}));
     EXPECT_EQ(main.text(id::kPrinterList), "r711_back");
     EXPECT_EQ(main.text(id::kTrayList), "Tray 1");
-    EXPECT_EQ(main.items(id::kMediaList).size(), kMediaTypeSlots.size());
+    EXPECT_EQ(main.items(id::kMediaList).size(), layout::kMediaTypeSlots.size());
     EXPECT_EQ(main.text(id::kMediaList), "Printer Setting");
     EXPECT_FALSE(main.enabled(id::kPrintButton));
     EXPECT_FALSE(main.menuItemEnabled(id::kMenuPrint));
@@ -359,11 +359,11 @@ TEST(MainWindow, PeelButtonsAndTransferMedia) {
     EXPECT_TRUE(main.choose(id::kMediaList, "Transfer F"));
     EXPECT_TRUE(main.checked(id::kPeelRight));
     EXPECT_FALSE(main.checked(id::kPeelLeft));
-    EXPECT_EQ(install.app.state.mediaMark, 2);
+    EXPECT_EQ(install.app.state.peelingMedia, layout::PeelingMedia::TransferF);
     EXPECT_TRUE(main.choose(id::kMediaList, "Glossy"));
     EXPECT_FALSE(main.checked(id::kPeelRight));
     EXPECT_TRUE(shows(id::kPeelRight, "#142"));
-    EXPECT_EQ(install.app.state.mediaMark, 0);
+    EXPECT_EQ(install.app.state.peelingMedia, layout::PeelingMedia::None);
     EXPECT_FALSE(install.ui.busyCursor());
     EXPECT_EQ(install.ui.busyCursorShown(), 2);
   });

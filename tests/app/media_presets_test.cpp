@@ -103,7 +103,7 @@ TEST_F(ColourOptionsTest, EveryListedMediaTypeHasExactlyOnePreset) {
   for (const colour::MediaPreset& preset : colour::kMediaPresets) {
     EXPECT_TRUE(slots.insert(preset.mediaSlot).second) << preset.mediaSlot;
   }
-  for (int slot : kMediaTypeSlots) EXPECT_TRUE(colour::FindMediaPreset(slot)) << slot;
+  for (int slot : layout::kMediaTypeSlots) EXPECT_TRUE(colour::FindMediaPreset(slot)) << slot;
   EXPECT_FALSE(colour::FindMediaPreset(121));
 }
 
