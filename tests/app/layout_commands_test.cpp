@@ -76,7 +76,8 @@ TEST_F(LayoutCommands, ATypedSizeKeepsTheProportionsAndWhatIsNotASizeIsUndone) {
     EXPECT_EQ(main.text(id::kZoom), "500%");
     EXPECT_EQ(main.text(id::kDpi), "60.00");
 
-    for (const char* bad : {"abc", "0", "-20", ""}) {
+    // A negative size is no size either, nor one that overflows once in points.
+    for (const char* bad : {"abc", "0", "-20", "", "1e999"}) {
       main.type(id::kYSize, bad);
       EXPECT_NEAR(state().imageSizeY, 240, 1e-4) << bad;
       EXPECT_EQ(main.text(id::kXSize), "127.0") << bad;
