@@ -91,6 +91,28 @@ TEST_F(LayoutCommands, ATypedSizeKeepsTheProportionsAndWhatIsNotASizeIsUndone) {
   });
 }
 
+// The size boxes convert with 72 / 25.4 and 72 / 2.54, the inverse of their display, so a size
+// typed as shown is that size; 28.35 points a centimetre would make 12.70 cm 360.045 points.
+TEST_F(LayoutCommands, ATypedSizeIsTheSizeTheBoxesWouldShow) {
+  struct Case {
+    const char* unit;
+    const char* typed;  // 360 points
+    const char* otherShown;
+  };
+  const Case cases[] = {{"M", "127.0", "84.7"}, {"C", "12.70", "8.47"}, {"I", "5.000", "3.333"}};
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    for (const Case& c : cases) {
+      install.setUser("Active", "Unit", c.unit);
+      main.type(id::kXSize, c.typed);
+      EXPECT_NEAR(state().imageSizeX, 360, 1e-3) << c.unit;
+      EXPECT_NEAR(state().imageSizeY, 240, 1e-3) << c.unit;
+      EXPECT_EQ(main.text(id::kYSize), c.otherShown) << c.unit;
+      main.click(id::kFitToPage);  // away from 360 points before the next unit
+    }
+  });
+}
+
 TEST_F(LayoutCommands, TypedCopiesAreHeldToWhatFitsAndPackedFromTheCorner) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     LoadSmall(main);
