@@ -68,6 +68,7 @@ void UpdateZoom(AppState& state) {
 }
 
 void ShowDpiAndZoom(App& app, ui::Window& window) {
+  // Pixels across the sheet over the size across it, so a turned picture keeps its resolution.
   window.setText(id::kDpi, text::FormatDpi(app.state.outWidth, app.state.imageSizeX));
   window.setText(id::kZoom, text::FormatZoom(app.state.zoom));
 }

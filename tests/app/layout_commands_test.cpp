@@ -113,6 +113,21 @@ TEST_F(LayoutCommands, ATypedSizeIsTheSizeTheBoxesWouldShow) {
   });
 }
 
+// Turned, the size across the sheet is the picture's height, so the resolution is its height in
+// pixels over that size: still 300, where its width over it would claim 450.
+TEST_F(LayoutCommands, TheDpiStaysThePicturesResolutionWhenTurned) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    main.click(id::kRotate);
+    ASSERT_TRUE(main.checked(id::kRotate));
+    EXPECT_NEAR(state().imageSizeX, 48, 1e-3);
+    EXPECT_EQ(main.text(id::kDpi), "300.00");
+    main.type(id::kXSize, "25.4");  // 72 points across: 200 pixels an inch, 1.5 times the size
+    EXPECT_EQ(main.text(id::kDpi), "200.00");
+    EXPECT_EQ(main.text(id::kZoom), "150%");
+  });
+}
+
 TEST_F(LayoutCommands, TypedCopiesAreHeldToWhatFitsAndPackedFromTheCorner) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     LoadSmall(main);
