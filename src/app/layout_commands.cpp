@@ -388,6 +388,7 @@ void StepZoom(App& app, ui::Window& window, int step) {
   state.layoutBusy = true;
   state.imageSizeX = newX;
   state.imageSizeY = newY;
+  // An unknown stored unit shows millimetres here too, as in every other length field.
   RewriteSizeBoxes(app, window);
   ShowDpiAndZoom(app, window);
   RunLayout(app, window);

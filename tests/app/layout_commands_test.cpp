@@ -224,6 +224,21 @@ TEST_F(LayoutCommands, TheZoomSpinnerSpeedsUpWhileClickedQuickly) {
   });
 }
 
+// A stored unit that is none of "M", "C" or "I" counts as millimetres for the spinner as for
+// every other length: the boxes follow the new size and no message interrupts.
+TEST_F(LayoutCommands, TheZoomSpinnerShowsAnUnknownUnitAsMillimetres) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    const size_t messagesBefore = install.ui.messages().size();
+    install.setUser("Active", "Unit", "m");
+    main.spinUp(id::kZoomSpinner);
+    EXPECT_DOUBLE_EQ(state().imageSizeX, 73);
+    EXPECT_EQ(main.text(id::kXSize), "25.8");
+    EXPECT_EQ(main.text(id::kYSize), "17.3");  // 49 points
+    EXPECT_EQ(install.ui.messages().size(), messagesBefore);
+  });
+}
+
 TEST_F(LayoutCommands, PeelMarkersShowInTheCornersForTheTransferSheets) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     LoadSmall(main);
