@@ -31,6 +31,12 @@ constexpr int kNameSlot = 153;
 constexpr int kPrintMarginsSlot = 137;
 constexpr int kSaveSlot = 9;
 constexpr int kExitSlot = 7;
+constexpr int kSlotProduct = 0;
+// Messages that say why nothing was stored.
+constexpr int kNotNumbersSlot = 197;
+constexpr int kNoNameSlot = 198;
+constexpr int kNameInListSlot = 199;
+constexpr int kNameUnusableSlot = 200;
 
 // Window layout, in pixels of the client area.
 constexpr int kWidth = 460;
@@ -148,19 +154,46 @@ void ShowUnit(Dialog& d, ui::Window& dialog) {
   dialog.setText(ids::kHeightHint, std::string(hints.height));
 }
 
+void Tell(const Dialog& d, int slot) {
+  d.app.ui.messageBox(text::UiText(d.app.texts, slot), text::UiText(d.app.texts, kSlotProduct),
+                      ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+}
+
 // Both sizes are checked, each on its own: a size out of its range (or not a number) is replaced
-// by the refusal mark.
+// by the refusal mark. Text that is not wholly a number is refused with a message rather than
+// read up to a decimal comma, which would store "8,5" inches as an 8-inch sheet.
 std::optional<TypedSize> CheckTypedSize(const Dialog& d, ui::Window& dialog) {
+  bool numbers = true;
   const auto points = [&](int field) {
     const std::optional<double> typed = layout::PlainNumber(dialog.text(field));
+    if (!typed) numbers = false;
     return typed ? layout::CustomPaperPoints(*typed, d.unitCode) : std::nan("");
   };
   const TypedSize size{points(ids::kWidth), points(ids::kHeight)};
   const layout::SizeCheck check = layout::CheckCustomSize(size.width, size.height, d.limits.points);
   if (!check.widthOk) dialog.setText(ids::kWidth, std::string(kRefusedField));
   if (!check.heightOk) dialog.setText(ids::kHeight, std::string(kRefusedField));
+  if (!numbers) Tell(d, kNotNumbersSlot);
   if (!check.ok()) return std::nullopt;
   return size;
+}
+
+// The message saying why a name cannot be stored, or nothing when it can. The refusal mark is
+// no name either: while a field shows it nothing is stored.
+std::optional<int> NameRefusal(const Dialog& d, const std::string& name) {
+  if (name == kRefusedField) return kNameUnusableSlot;
+  switch (layout::CheckCustomPaperName(d.app.settings, name)) {
+    case layout::CustomNameCheck::Usable:
+      return std::nullopt;
+    case layout::CustomNameCheck::Empty:
+      return kNoNameSlot;
+    case layout::CustomNameCheck::NamesFixedPaper:
+    case layout::CustomNameCheck::Taken:
+      return kNameInListSlot;
+    case layout::CustomNameCheck::BadCharacter:
+      break;
+  }
+  return kNameUnusableSlot;
 }
 
 // The main window's paper list follows the stored entries; when its chosen paper is gone, the
@@ -176,12 +209,13 @@ void RefreshOwnerPaperList(Dialog& d) {
 
 void OnSave(Dialog& d, ui::Window& dialog) {
   const std::optional<TypedSize> size = CheckTypedSize(d, dialog);
+  if (!size) return;
   const std::string name = Trimmed(dialog.text(ids::kName));
-  const bool nameUsable = name != kRefusedField &&
-                          layout::CheckCustomPaperName(d.app.settings, name) ==
-                              layout::CustomNameCheck::Usable;
-  if (!nameUsable) dialog.setText(ids::kName, std::string(kRefusedField));
-  if (!size || !nameUsable) return;
+  // A refused name stays as typed, so it can be corrected after the message.
+  if (const std::optional<int> refusal = NameRefusal(d, name)) {
+    Tell(d, *refusal);
+    return;
+  }
 
   layout::CustomPaper paper;
   paper.name = name;

@@ -69,6 +69,7 @@ void UpdateZoom(AppState& state) {
 }
 
 void ShowDpiAndZoom(App& app, ui::Window& window) {
+  // Pixels across the sheet over the size across it, so a turned picture keeps its resolution.
   window.setText(id::kDpi, text::FormatDpi(app.state.outWidth, app.state.imageSizeX));
   window.setText(id::kZoom, text::FormatZoom(app.state.zoom));
 }
@@ -298,17 +299,20 @@ void OnSizeEdited(App& app, ui::Window& window, int box) {
   if (state.layoutBusy || !HasSize(state) || (box != id::kXSize && box != id::kYSize)) return;
   state.layoutBusy = true;
   const double typed = settings::LenientNumber(window.text(box));
-  if (!(typed > 0) || !std::isfinite(typed)) {
-    // Not a size: the boxes go back to the size in force.
-    RewriteSizeBoxes(app, window);
-    state.layoutBusy = false;
-    return;
-  }
   const double points = text::SizeBoxToPoints(typed, text::StoredUnit(app.settings));
   const bool across = box == id::kXSize;
   double& edited = across ? state.imageSizeX : state.imageSizeY;
   double& other = across ? state.imageSizeY : state.imageSizeX;
-  other = other * points / edited;
+  const double otherPoints = other * points / edited;
+  const auto isSize = [](double value) { return value > 0 && std::isfinite(value); };
+  if (!isSize(points) || !isSize(otherPoints)) {
+    // Not a size: the boxes go back to the size in force. A negative size counts as none, as
+    // does one past any double: either would leave the picture no size to edit or print.
+    RewriteSizeBoxes(app, window);
+    state.layoutBusy = false;
+    return;
+  }
+  other = otherPoints;
   edited = points;
   window.setText(across ? id::kYSize : id::kXSize,
                  text::ToDisplay(other, text::LengthField::PictureSize, app.settings));
@@ -387,6 +391,7 @@ void StepZoom(App& app, ui::Window& window, int step) {
   state.layoutBusy = true;
   state.imageSizeX = newX;
   state.imageSizeY = newY;
+  // An unknown stored unit shows millimetres here too, as in every other length field.
   RewriteSizeBoxes(app, window);
   ShowDpiAndZoom(app, window);
   RunLayout(app, window);

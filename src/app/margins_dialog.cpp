@@ -118,7 +118,8 @@ Margins Converted(const Margins& margins, const Ratio& ratio) {
 }
 
 // Raised to the minimum; a margin wider than the sheet means nothing and is cut to the sheet,
-// which also keeps absurd typed numbers out of the settings file.
+// which also keeps absurd typed numbers ("1e300") out of the settings file and out of the
+// layout's whole-pixel arithmetic, where they would not fit an int.
 double Bounded(double value, double minimum, double sheetSide) {
   return std::max(minimum, std::min(value, sheetSide));
 }

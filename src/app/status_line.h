@@ -17,7 +17,7 @@ enum StatusText {
   kStatusCreatingPrint = 39,       // the print job is being written
   kStatusPrinting = 40,            // the job is being handed to the spooler
   kStatusSentToPrinter = 41,       // the spooler accepted the job
-  kStatusNotAvailableYet = 197,    // a command whose work this version does not do yet
+  kStatusNotAvailableYet = 201,    // a command whose work this version does not do yet
 };
 
 // Writes the text into the status line of the open main window; nothing without one.

@@ -1,11 +1,11 @@
 #include "settings/settings_files.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
 
-#include "platform/decimal_text.h"
 #include "platform/rounding.h"
 #include "platform/ui.h"
 
@@ -56,6 +56,18 @@ bool WriteSetting(const SettingsFiles& files, const std::string& path, std::stri
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr long kExponentCap = 1'000'000;
+
+// m for digits that read as 0.d... x 10^m: "123" is 3, "0.05" is -1. Digits that are all zero
+// give a value far below any magnitude, so they never count as large.
+long DecimalMagnitude(std::string_view digits) {
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  const std::size_t first = digits.find_first_not_of("0.");
+  if (first == std::string_view::npos) return -2 * kExponentCap;
+  if (first < point) return static_cast<long>(point - first);
+  return -static_cast<long>(first - point - 1);
+}
+
 }  // namespace
 
 std::string UserSettingsFile(const SettingsFiles& files) {
@@ -103,9 +115,9 @@ double LenientNumber(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  // The numeric prefix: digits, then optionally a point and more digits. No exponent: a value
-  // such as "1E5" reads as 1, so a stray letter never turns a small number into a huge one.
-  std::size_t start = i;
+  // The numeric prefix: digits, then optionally a point and more digits, then optionally an
+  // exponent. A letter E counts only with digits after it, so "2e" and "3E+" stop before it.
+  const std::size_t start = i;
   std::size_t digits = 0;
   while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
@@ -113,17 +125,32 @@ double LenientNumber(std::string_view text) {
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return 0.0;
+  const std::string_view mantissa = text.substr(start, i - start);
+  long exponent = 0;  // held below kExponentCap, which is past any double
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    const bool exponentNegative = j < text.size() && text[j] == '-';
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) {
+        exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentCap);
+        ++j;
+      }
+      if (exponentNegative) exponent = -exponent;
+      i = j;
+    }
+  }
 
-  const std::string_view number = text.substr(start, i - start);
   double value = 0.0;
-  if (const std::optional<double> read = platform::ParseDecimal(number)) {
-    value = *read;
-  } else {
-    // Beyond a double: a whole part other than zeros overflowed, and the largest finite value
-    // keeps later conversions defined; otherwise the value was too small and is 0.
-    const std::string_view whole = number.substr(0, number.find('.'));
-    const bool overflow = whole.find_first_not_of('0') != std::string_view::npos;
-    value = overflow ? std::numeric_limits<double>::max() : 0.0;
+  auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value,
+                                      std::chars_format::general);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Beyond a double: a number of at least 1 overflowed, and the largest finite value keeps
+    // later conversions defined; a smaller one was too small and is 0.
+    value = DecimalMagnitude(mantissa) + exponent > 0 ? std::numeric_limits<double>::max() : 0.0;
+  } else if (error != std::errc()) {
+    value = 0.0;
   }
   return negative ? -value : value;
 }

@@ -42,8 +42,9 @@ bool WriteSharedSetting(const SettingsFiles& files, std::string_view section, st
 // "Failed to write to:- ", CR LF, the path, CR LF, the reason for the error code.
 std::string WriteFailureMessage(const std::string& path, int code);
 
-// Lenient decimal conversion: skips leading blanks and reads the longest numeric prefix, so an
-// empty or non-numeric text reads as 0.
+// Lenient decimal conversion: skips leading blanks and reads the longest numeric prefix, an
+// exponent included ("1E5" is 100000), so an empty or non-numeric text reads as 0. A number
+// beyond a double reads as the largest finite one.
 double LenientNumber(std::string_view text);
 // LenientNumber rounded half to even and clamped into the int range.
 int LenientInt(std::string_view text);

@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 182> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 186> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -198,7 +198,16 @@ constexpr std::array<BuiltinText, 182> kBuiltinTexts = {{
     {194, "Toner Set W"},
     {195, "Transfer L"},
     {196, "Toner Set C"},
-    {197, "<<<<<  Not available yet   >>>>>"},
+    // Why the custom paper dialog stores nothing.
+    {197,
+     "Please type the width and height as plain numbers,\\nwith a point before any decimals "
+     "(for example 215.9)."},
+    {198, "Please type a name for the paper size."},
+    {199,
+     "This name is in the paper list already, or begins like a standard size\\n(the first 6 "
+     "characters count). Please choose another name."},
+    {200, "This name cannot be used:\\nit must not contain the character ^ and must not be ----."},
+    {201, "<<<<<  Not available yet   >>>>>"},
 }};
 
 }  // namespace

@@ -15,7 +15,7 @@ struct UnitRow {
   char code;                 // value of [Active] "Unit"
   float pointsTimes;         // points -> unit for display: points x pointsTimes / pointsOver
   float pointsOver;
-  float typedToPoints;       // typed picture size in the unit -> points
+  float typedToPoints;       // size box in the unit -> points, for the copies limit
   std::string_view sizeMask; // mask of "X Size" and "Y Size"
   int labelSlot;             // UI text of the unit label
 };

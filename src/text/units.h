@@ -40,12 +40,14 @@ bool NormaliseStoredUnit(const settings::SettingsFiles& files);
 std::string ToDisplay(double points, LengthField field, Unit unit);
 std::string ToDisplay(double points, LengthField field, const settings::SettingsFiles& files);
 
-// A typed picture size in the unit, to points: 100 centimetres is about 2835 points. Margins
-// typed in the margins dialog use that dialog's own factors.
+// A size box's number in the unit, to points, as the copies limit and the copies spinners take
+// it: x 2.835, x 28.35 or x 72, so 100 centimetres is 2835 points. Margins typed in the margins
+// dialog use that dialog's own factors.
 double FromTyped(double number, Unit unit);
 
 // A size typed into the "X Size" or "Y Size" box, to points: the exact inverse of what the boxes
-// show, so 254.0 millimetres is 720 points.
+// show, so 254.0 millimetres is 720 points and 100 centimetres about 2834.65. With the copies
+// factors instead, typing back the size shown would change it.
 double SizeBoxToPoints(double number, Unit unit);
 
 // Text of the unit label beside the size fields ("mm", "cm" or "Inch" in English).

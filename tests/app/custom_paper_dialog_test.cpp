@@ -116,40 +116,57 @@ TEST_F(CustomPaperDialogTest, SavedSizeIsStoredAndOffered) {
       [&](HeadlessWindow&) { setUnit("M"); });
 }
 
-TEST_F(CustomPaperDialogTest, RefusedFieldsShowTheMarkAndNothingIsStored) {
+TEST_F(CustomPaperDialogTest, RefusedFieldsAreMarkedOrExplainedAndNothingIsStored) {
   storePapers("Number=1\r\nCustom1=Poster^300^400^0^0^0^0^0\r\n");
+  // Words of the message that says why, or nullptr when the refusal mark says it alone.
+  const char* kNotNumbers = "plain numbers";
+  const char* kNoName = "type a name";
+  const char* kInList = "in the paper list already";
+  const char* kUnusable = "must not contain the character ^";
   struct Case {
     const char *width, *height, *name;
-    bool widthRefused, heightRefused, nameRefused;
+    bool widthRefused, heightRefused;
+    const char* message;
   };
   const Case cases[] = {
-      {"216", "297", "Wide", true, false, false},   // 612.36 points, past 612.29
-      {"100", "2000", "Tall", false, true, false},  // a fine width does not let the height pass
-      {"100", "126.9", "Short", false, true, false},
-      {"0", "0", "Zero", true, true, false},
-      {"-100", "-200", "Negative", true, true, false},
-      {"215,9", "abc", "Typo", true, true, false},
-      {"", "", "Blank", true, true, false},
-      {"100", "200", "", false, false, true},
-      {"100", "200", "A4", false, false, true},
-      {"100", "200", "Poster", false, false, true},
-      {"100", "200", "Up^Down", false, false, true},
-      {"100", "200", "----", false, false, true},
-      {"----", "200", "Mark", true, false, false},
+      {"216", "297", "Wide", true, false, nullptr},   // 612.36 points, past 612.29
+      {"100", "2000", "Tall", false, true, nullptr},  // a fine width does not let the height pass
+      {"100", "126.9", "Short", false, true, nullptr},
+      {"0", "0", "Zero", true, true, nullptr},
+      {"-100", "-200", "Negative", true, true, nullptr},
+      // Read up to the comma, "215,9" would store a sheet 215 mm wide.
+      {"215,9", "abc", "Typo", true, true, kNotNumbers},
+      {"", "", "Blank", true, true, kNotNumbers},
+      {"----", "200", "Mark", true, false, kNotNumbers},
+      // A name is checked once the sizes pass, and stays as typed to be corrected.
+      {"100", "200", "", false, false, kNoName},
+      {"100", "200", "A4", false, false, kInList},
+      {"100", "200", "Letter size", false, false, kInList},  // would be read as Letter
+      {"100", "200", " Poster ", false, false, kInList},
+      {"100", "200", "Up^Down", false, false, kUnusable},
+      {"100", "200", "----", false, false, kUnusable},
   };
   const std::string before =
       test::ReadWholeFile(settings::SharedSettingsFile(install_.app.settings));
   WithDialog([&](HeadlessWindow&, HeadlessWindow& dialog) {
     for (const Case& c : cases) {
       Enter(dialog, c.width, c.height, c.name);
+      const size_t messagesBefore = install_.ui.messages().size();
       dialog.click(kSave);
       const auto shown = [&](int field, const char* typed, bool refused) {
         return dialog.text(field) == (refused ? std::string(kRefusedField) : std::string(typed));
       };
       EXPECT_TRUE(shown(kWidth, c.width, c.widthRefused)) << c.width << " " << c.name;
       EXPECT_TRUE(shown(kHeight, c.height, c.heightRefused)) << c.height << " " << c.name;
-      EXPECT_TRUE(shown(kName, c.name, c.nameRefused)) << c.name;
+      EXPECT_EQ(dialog.text(kName), c.name);
       EXPECT_EQ(papers("Number"), "1") << c.name;
+      const auto& messages = install_.ui.messages();
+      ASSERT_EQ(messages.size(), messagesBefore + (c.message ? 1 : 0)) << c.name;
+      if (c.message) {
+        EXPECT_NE(messages.back().text.find(c.message), std::string::npos) << messages.back().text;
+        EXPECT_EQ(messages.back().caption, "Vellumark");
+        EXPECT_EQ(messages.back().icon, ui::MessageIcon::Warning);
+      }
     }
   });
   EXPECT_EQ(papers("Custom2"), "");

@@ -76,7 +76,8 @@ TEST_F(LayoutCommands, ATypedSizeKeepsTheProportionsAndWhatIsNotASizeIsUndone) {
     EXPECT_EQ(main.text(id::kZoom), "500%");
     EXPECT_EQ(main.text(id::kDpi), "60.00");
 
-    for (const char* bad : {"abc", "0", "-20", ""}) {
+    // A negative size is no size either, nor one that overflows once in points.
+    for (const char* bad : {"abc", "0", "-20", "", "1e999"}) {
       main.type(id::kYSize, bad);
       EXPECT_NEAR(state().imageSizeY, 240, 1e-4) << bad;
       EXPECT_EQ(main.text(id::kXSize), "127.0") << bad;
@@ -87,6 +88,43 @@ TEST_F(LayoutCommands, ATypedSizeKeepsTheProportionsAndWhatIsNotASizeIsUndone) {
     main.type(id::kXSize, "5000");
     EXPECT_NEAR(state().imageSizeX, kPrintableWidth, 1e-6);
     EXPECT_EQ(main.text(id::kXSize), "200.8");
+  });
+}
+
+// The size boxes convert with 72 / 25.4 and 72 / 2.54, the inverse of their display, so a size
+// typed as shown is that size; 28.35 points a centimetre would make 12.70 cm 360.045 points.
+TEST_F(LayoutCommands, ATypedSizeIsTheSizeTheBoxesWouldShow) {
+  struct Case {
+    const char* unit;
+    const char* typed;  // 360 points
+    const char* otherShown;
+  };
+  const Case cases[] = {{"M", "127.0", "84.7"}, {"C", "12.70", "8.47"}, {"I", "5.000", "3.333"}};
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    for (const Case& c : cases) {
+      install.setUser("Active", "Unit", c.unit);
+      main.type(id::kXSize, c.typed);
+      EXPECT_NEAR(state().imageSizeX, 360, 1e-3) << c.unit;
+      EXPECT_NEAR(state().imageSizeY, 240, 1e-3) << c.unit;
+      EXPECT_EQ(main.text(id::kYSize), c.otherShown) << c.unit;
+      main.click(id::kFitToPage);  // away from 360 points before the next unit
+    }
+  });
+}
+
+// Turned, the size across the sheet is the picture's height, so the resolution is its height in
+// pixels over that size: still 300, where its width over it would claim 450.
+TEST_F(LayoutCommands, TheDpiStaysThePicturesResolutionWhenTurned) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    main.click(id::kRotate);
+    ASSERT_TRUE(main.checked(id::kRotate));
+    EXPECT_NEAR(state().imageSizeX, 48, 1e-3);
+    EXPECT_EQ(main.text(id::kDpi), "300.00");
+    main.type(id::kXSize, "25.4");  // 72 points across: 200 pixels an inch, 1.5 times the size
+    EXPECT_EQ(main.text(id::kDpi), "200.00");
+    EXPECT_EQ(main.text(id::kZoom), "150%");
   });
 }
 
@@ -193,6 +231,21 @@ TEST_F(LayoutCommands, TheZoomSpinnerRoundsAHalfPointToEven) {
     main.spinUp(id::kZoomSpinner);
     EXPECT_DOUBLE_EQ(state().imageSizeX, 73);
     EXPECT_DOUBLE_EQ(state().imageSizeY, 36);  // 73 x 36 / 72 = 36.5
+  });
+}
+
+// A stored unit that is none of "M", "C" or "I" counts as millimetres for the spinner as for
+// every other length: the boxes follow the new size and no message interrupts.
+TEST_F(LayoutCommands, TheZoomSpinnerShowsAnUnknownUnitAsMillimetres) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    const size_t messagesBefore = install.ui.messages().size();
+    install.setUser("Active", "Unit", "m");
+    main.spinUp(id::kZoomSpinner);
+    EXPECT_DOUBLE_EQ(state().imageSizeX, 73);
+    EXPECT_EQ(main.text(id::kXSize), "25.8");
+    EXPECT_EQ(main.text(id::kYSize), "17.3");  // 49 points
+    EXPECT_EQ(install.ui.messages().size(), messagesBefore);
   });
 }
 

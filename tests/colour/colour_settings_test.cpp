@@ -59,7 +59,7 @@ TEST_F(ColourSettings, ValuesThatAreNotNumbersOrOutOfRangeStayUsable) {
     int want;
   };
   for (const Case& k : {Case{"abc", 0}, Case{"", 0}, Case{"-40", 0}, Case{"999", 255},
-                        Case{"1e9", 1}, Case{"77.5", 78}}) {
+                        Case{"1e9", 255}, Case{"77.5", 78}, Case{"7.75e1", 78}}) {
     Posterise("Crop_K", k.value);
     Posterise("BlackCrop_K", k.value);
     Posterise("2Level_K", k.value);

@@ -103,8 +103,13 @@ TEST(SettingsFiles, LenientNumbers) {
       {"\t 7x", 7, 7},        {"12abc", 12, 12},    {"-3.25", -3.25, -3},
       {"+2", 2, 2},           {"2.08", 2.08, 2},    {".5", 0.5, 0},
       {"5.", 5, 5},           {"2.5", 2.5, 2},      {"3.5", 3.5, 4},
-      {"-2.5", -2.5, -2},     {"1E5", 1, 1},        {"- 4", 0, 0},
-      {"1 000", 1, 1},        {"x50", 0, 0},        {"-", 0, 0},
+      {"-2.5", -2.5, -2},     {"- 4", 0, 0},        {"1 000", 1, 1},
+      {"x50", 0, 0},          {"-", 0, 0},
+      // An exponent is part of the number when digits follow the letter.
+      {"1E5", 100000, 100000}, {"2.5e-3", 0.0025, 0},  {"-1.5E+2", -150, -150},
+      {" .5e1mm", 5, 5},       {"1E5E2", 100000, 100000}, {"12.5e1.5", 125, 125},
+      {"3e", 3, 3},            {"4E+", 4, 4},          {"5e-x", 5, 5},
+      {"e5", 0, 0},            {"0e999", 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(LenientNumber(c.text), c.number) << '"' << c.text << '"';
@@ -120,6 +125,14 @@ TEST(SettingsFiles, LenientNumbersOutOfRangeStayDefined) {
   EXPECT_EQ(LenientInt("-" + huge), std::numeric_limits<int>::min());
   EXPECT_EQ(LenientInt("99999999999"), std::numeric_limits<int>::max());
   EXPECT_EQ(LenientNumber(tiny), 0.0);
+
+  // The same through an exponent, however long.
+  EXPECT_EQ(LenientNumber("1e400"), std::numeric_limits<double>::max());
+  EXPECT_EQ(LenientNumber("-0.0001E99999999999999999999"), -std::numeric_limits<double>::max());
+  EXPECT_EQ(LenientInt("2e10"), std::numeric_limits<int>::max());
+  EXPECT_EQ(LenientNumber("1e-400"), 0.0);
+  EXPECT_EQ(LenientNumber(huge + "e-99999999999999999999"), 0.0);
+  EXPECT_EQ(LenientNumber(tiny + "E401"), 1.0);
 }
 
 }  // namespace

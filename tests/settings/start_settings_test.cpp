@@ -149,7 +149,7 @@ TEST(StartSettings, NumbersAreRoundedAndClampedIntoBytes) {
   };
   const Case cases[] = {
       {" 50", 50}, {"abc", 0}, {"", 0},     {"2.5", 2},   {"3.5", 4},
-      {"99.7", 100}, {"300", 255}, {"-5", 0}, {"255.4", 255}, {"1e3", 1},
+      {"99.7", 100}, {"300", 255}, {"-5", 0}, {"255.4", 255}, {"1e3", 255}, {"2.5e1", 25},
   };
   for (const Case& c : cases) {
     Folders f;

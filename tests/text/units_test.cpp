@@ -37,6 +37,7 @@ TEST(ToDisplay, MarginsUseTheMarginMaskInEveryUnit) {
   EXPECT_EQ(ToDisplay(720.0, LengthField::Margin, Unit::Millimetres), "254.00");
 }
 
+// The copies limit and spinners read the size boxes with the rounder factors.
 TEST(FromTyped, ConvertsTypedSizesToPoints) {
   struct Case {
     double typed;
@@ -51,6 +52,25 @@ TEST(FromTyped, ConvertsTypedSizesToPoints) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::nearbyint(FromTyped(c.typed, c.unit)), c.points) << c.typed;
+  }
+}
+
+// An edited size box takes exactly what the boxes show back to the points it came from.
+TEST(SizeBoxToPoints, IsTheInverseOfTheDisplay) {
+  struct Case {
+    double typed;
+    Unit unit;
+    double points;
+  };
+  const Case cases[] = {
+      {254.0, Unit::Millimetres, 720.0},
+      {25.4, Unit::Centimetres, 720.0},
+      {10.0, Unit::Inches, 720.0},
+      {100.0, Unit::Centimetres, 2834.6457},  // not 2835: that is the copies limit's reading
+      {1000.0, Unit::Millimetres, 2834.6457},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(SizeBoxToPoints(c.typed, c.unit), c.points, 1e-4) << c.typed;
   }
 }
 
