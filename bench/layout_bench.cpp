@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   int status = 0;
   ui.expectWindow([&](HeadlessWindow& main) {
     main.resize(kLargeWindowWidth, kLargeWindowHeight);
-    if (!main.drop({picture}, id::kPreview) || app.state.imageLoaded == 0) {
+    if (!main.drop({picture}, id::kPreview) || !app.state.pictureLoaded) {
       std::fprintf(stderr, "the picture did not load\n");
       status = 1;
       main.closeBox();

@@ -35,7 +35,8 @@ inline constexpr int kStartPreviewWidth = 298;   // pixels
 inline constexpr int kStartPreviewHeight = 421;  // pixels, 1.414 x the width
 
 struct AppState {
-  int imageLoaded = 0;  // 1 while a picture is loaded and converted
+  bool pictureLoaded = false;  // a picture is loaded and converted
+  int picturesOpened = 0;      // loads that succeeded, so a caller can tell whether its load did
   int windowX = ui::kCentred, windowY = ui::kCentred;  // frame position, pixels
   int windowWidth = kStartWindowWidth;    // pixels
   int windowHeight = kStartWindowHeight;  // pixels

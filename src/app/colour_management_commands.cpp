@@ -47,7 +47,7 @@ void ShowMessage(App& app, int slot, ui::MessageIcon icon) {
 
 void ForgetPicture(App& app) {
   std::vector<std::uint8_t>().swap(app.picture.inkImage);
-  app.state.imageLoaded = 0;
+  app.state.pictureLoaded = false;
 }
 
 // The program cannot go on without room for the picture: the message, then the main window

@@ -1,6 +1,7 @@
 #include "app/colour_option_commands.h"
 
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/main_commands.h"
 #include "app/window_commands.h"
 #include "app/main_window_ids.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/margins_dialog.h"
 #include "app/dialog_form.h"
 #include "app/main_window_ids.h"

@@ -8,9 +8,10 @@
 #include "app/colour_management_commands.h"
 #include "app/colour_option_commands.h"
 #include "app/custom_paper_dialog.h"
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/media_commands.h"
-#include "app/main_preview.h"
+#include "app/preview_background.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/margins_dialog.h"
@@ -36,7 +37,7 @@ constexpr int kMostCopies = 99;
 void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
 
 void OnPrint(App& app, ui::Window& window) {
-  if (app.state.imageLoaded == 0) return;
+  if (!app.state.pictureLoaded) return;
   settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kPrinter,
                              window.text(id::kPrinterList));
   ShowNotAvailableYet(app);
@@ -80,7 +81,7 @@ void OnMenu(App& app, ui::Window& window, int item) {
   switch (item) {
     case id::kMenuOpenFile:
       OpenImageCommand(app, window);
-      EnablePrinting(window, app.state.imageLoaded != 0);
+      EnablePrinting(window, app.state.pictureLoaded);
       RunLayout(app, window);
       return;
     case id::kMenuPrint:

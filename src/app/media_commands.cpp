@@ -2,7 +2,8 @@
 
 #include "app/artwork.h"
 #include "app/colour_option_commands.h"
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/main_window_ids.h"
 #include "app/margins_dialog.h"
 #include "app/picture_preview.h"

@@ -4,7 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/window_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
@@ -63,7 +64,8 @@ bool CaptionSaysNoFile(const App& app, const ui::Window& window) {
 }
 
 void Loaded(App& app, const std::string& path) {
-  app.state.imageLoaded = 1;
+  app.state.pictureLoaded = true;
+  ++app.state.picturesOpened;
   RememberRecentFile(app, path);
 }
 
@@ -90,7 +92,7 @@ void OpenImageCommand(App& app, ui::Window& window) {
   const std::optional<std::string> chosen = app.ui.openFileDialog(form);
   if (!chosen || chosen->empty()) {
     SetStatus(app, kStatusCancelled);
-    if (CaptionSaysNoFile(app, window)) app.state.imageLoaded = 0;
+    if (CaptionSaysNoFile(app, window)) app.state.pictureLoaded = false;
     return;
   }
   const std::string caption = window.title();
@@ -144,7 +146,7 @@ void ChooseRecentFile(App& app, ui::Window& window, int number) {
 
 void FlipToggled(App& app, ui::Window& window) {
   if (CaptionSaysNoFile(app, window)) {
-    app.state.imageLoaded = 0;
+    app.state.pictureLoaded = false;
     return;
   }
   // The loaded picture itself: the newest recent entry names it too, except when the list could

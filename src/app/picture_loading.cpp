@@ -2,7 +2,7 @@
 
 #include "app/picture_preview.h"
 #include "app/window_commands.h"
-#include "app/main_preview.h"
+#include "app/preview_background.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/progress_bar.h"
@@ -77,7 +77,7 @@ bool AfterLoad(App& app, ui::Window& window) {
   if (ConvertPicture(app, window)) return true;
   // The decoded picture could not be converted: nothing is loaded any more.
   app.picture = {};
-  app.state.imageLoaded = 0;
+  app.state.pictureLoaded = false;
   app.state.imagePixelsX = app.state.imagePixelsY = 0;
   app.state.imageSizeX = app.state.imageSizeY = 0;
   window.setTitle(MainWindowTitle(app, ""));

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/colour_management_commands.h"
 #include "app/main_window_ids.h"
 #include "app/progress_bar.h"

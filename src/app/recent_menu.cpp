@@ -20,7 +20,7 @@ void RebuildMainMenu(App& app) {
   ui::Window* window = app.state.mainWindow;
   if (window == nullptr) return;
   window->setMenus(MainWindowMenus(app.texts, app.recentFiles));
-  EnablePrinting(*window, app.state.imageLoaded != 0);
+  EnablePrinting(*window, app.state.pictureLoaded);
 }
 
 }  // namespace vm::app

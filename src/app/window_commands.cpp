@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "app/layout_commands.h"
-#include "app/main_preview.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
+#include "app/preview_background.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/printer_list.h"
@@ -91,7 +92,7 @@ void OnPrinterTimer(App& app, ui::Window& window) {
   if (window.text(id::kPrinterList).empty()) FillPrinterList(app, window);
   EnablePrinting(window, true);
   window.enable(id::kPrinterList, true);
-  if (app.state.imageLoaded == 0) EnablePrinting(window, false);
+  if (!app.state.pictureLoaded) EnablePrinting(window, false);
 }
 
 }  // namespace vm::app

@@ -250,11 +250,10 @@ void ApplyAfterLoading(Run& run) {
 bool OpenPicture(Run& run, const std::string& path) {
   run.ui.setStage("");
   run.ui.expectFile(path);
+  const int openedBefore = run.app.state.picturesOpened;
   run.window.chooseMenu(id::kMenuOpenFile);
-  const bool loaded =
-      run.app.state.imageLoaded != 0 &&
-      run.window.text(id::kStatusLine) == text::UiText(run.app.texts, app::kStatusLoaded);
-  if (loaded) return true;
+  // A failed load leaves the picture before it loaded, so only the count tells.
+  if (run.app.state.picturesOpened > openedBefore && run.app.state.pictureLoaded) return true;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     run.ui.report("cannot open '" + path + "': " + std::strerror(errno));

@@ -43,7 +43,7 @@ void LoadGreyPicture(App& app) {
     for (int b = 0; b < 3; ++b) app.picture.inkImage[4 * i + b] = 128;
     app.picture.inkImage[4 * i + 3] = 255;
   }
-  app.state.imageLoaded = 1;
+  app.state.pictureLoaded = true;
 }
 
 class ColourCommands : public ::testing::Test {
@@ -64,7 +64,7 @@ TEST_F(ColourCommands, ConvertedPictureFillsTheProgressBarAndShowsNothing) {
   EXPECT_TRUE(install.ui.messages().empty());
   ASSERT_EQ(install.app.picture.inkImage.size(), kPixels * 5);
   EXPECT_EQ(install.app.picture.inkImage[4], 255) << "alpha of the first record";
-  EXPECT_EQ(install.app.state.imageLoaded, 1);
+  EXPECT_TRUE(install.app.state.pictureLoaded);
 }
 
 TEST_F(ColourCommands, MissingProfileShowsSomethingOddAndForgetsThePicture) {
@@ -82,7 +82,7 @@ TEST_F(ColourCommands, MissingProfileShowsSomethingOddAndForgetsThePicture) {
   EXPECT_EQ(message.icon, MessageIcon::Warning);
   EXPECT_EQ(message.buttons, ui::MessageButtons::Ok);
   EXPECT_TRUE(install.app.picture.inkImage.empty());
-  EXPECT_EQ(install.app.state.imageLoaded, 0);
+  EXPECT_FALSE(install.app.state.pictureLoaded);
 }
 
 TEST_F(ColourCommands, PreviewConversionFailureSaysSoAndKeepsTheRecords) {
@@ -140,7 +140,7 @@ TEST(ColourCommandsMemory, NoRoomForTheWorkingBuffersClosesTheProgramCleanly) {
     EXPECT_EQ(message.caption, "Vellumark");
     EXPECT_EQ(message.icon, MessageIcon::Error);
     EXPECT_TRUE(install.app.picture.inkImage.empty());
-    EXPECT_EQ(install.app.state.imageLoaded, 0);
+    EXPECT_FALSE(install.app.state.pictureLoaded);
     // The geometry the window closed with and the shutdown settings were written.
     EXPECT_EQ(install.user(kActive, "L_Used_X"), "123");
     EXPECT_EQ(install.user(kActive, "L_Used_Y"), "45");

@@ -1,6 +1,7 @@
 // The layout engine on the main window: sizes typed and fitted, copies typed, stepped and tiled,
 // the placement buttons, the zoom spinner and what the print job is told.
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class LayoutCommands : public ::testing::Test {
   // Loads a 300 x 200 pixel picture: 72 x 48 points, small enough to stay unturned.
   void LoadSmall(HeadlessWindow& main) {
     ASSERT_TRUE(main.drop({Png(300, 200)}, id::kPreview));
-    ASSERT_EQ(install.app.state.imageLoaded, 1);
+    ASSERT_TRUE(install.app.state.pictureLoaded);
     ASSERT_FALSE(main.checked(id::kRotate));
   }
 

@@ -294,14 +294,14 @@ TEST(MainWindow, TheTimerKeepsThePrinterListAndEnablesPrintOnlyWithAPicture) {
     EXPECT_FALSE(main.menuItemEnabled(id::kMenuPrint));
 
     const int listed = install.spooler.listed;
-    install.app.state.imageLoaded = 1;
+    install.app.state.pictureLoaded = true;
     EXPECT_TRUE(main.fireTimer(id::kPrinterTimer));
     EXPECT_EQ(install.spooler.listed, listed);  // a filled list is not asked again
     EXPECT_TRUE(main.enabled(id::kPrintButton));
     EXPECT_TRUE(main.menuItemEnabled(id::kMenuPrint));
     EXPECT_TRUE(main.menuItemEnabled(id::kMenuPrintBlank));
 
-    install.app.state.imageLoaded = 0;
+    install.app.state.pictureLoaded = false;
     EXPECT_TRUE(main.fireTimer(id::kPrinterTimer));
     EXPECT_FALSE(main.enabled(id::kPrintButton));
     EXPECT_FALSE(main.menuItemEnabled(id::kMenuPrintBlank));
@@ -316,7 +316,7 @@ TEST(MainWindow, PrintStoresThePrinterOnlyWithAPictureLoaded) {
     HandleMainCommand(install.app, main, ui::MakeEvent(EventKind::Menu, id::kMenuPrint));
     EXPECT_NE(main.text(id::kStatusLine), kNotYet);
     EXPECT_NE(install.user("Active", "Printer"), "V711IR-a");
-    install.app.state.imageLoaded = 1;
+    install.app.state.pictureLoaded = true;
     main.fireTimer(id::kPrinterTimer);
     EXPECT_TRUE(main.click(id::kPrintButton));
     EXPECT_EQ(install.user("Active", "Printer"), "V711IR-a");

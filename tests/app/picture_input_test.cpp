@@ -76,7 +76,7 @@ TEST_F(PictureInput, OpenDialogLoadsAPicture) {
     EXPECT_TRUE(main.chooseMenu(id::kMenuOpenFile));
     EXPECT_EQ(main.title(), "Vellumark - beach day.png");
     EXPECT_EQ(main.text(id::kStatusLine), kLoaded);
-    EXPECT_EQ(install.app.state.imageLoaded, 1);
+    EXPECT_TRUE(install.app.state.pictureLoaded);
     EXPECT_TRUE(main.enabled(id::kPrintButton));
     EXPECT_TRUE(main.menuItemEnabled(id::kMenuPrint));
     EXPECT_TRUE(main.menuItemEnabled(id::kMenuPrintBlank));
@@ -117,7 +117,7 @@ TEST_F(PictureInput, CancelAndFailureLeaveWhatWasLoaded) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     main.chooseMenu(id::kMenuOpenFile);
     EXPECT_EQ(main.text(id::kStatusLine), "<<<<<       Cancelled      >>>>>");
-    EXPECT_EQ(install.app.state.imageLoaded, 0);
+    EXPECT_FALSE(install.app.state.pictureLoaded);
 
     main.chooseMenu(id::kMenuOpenFile);  // nothing loaded yet: the caption goes back to No File
     EXPECT_EQ(main.text(id::kStatusLine), kUnsuitable);
@@ -128,7 +128,7 @@ TEST_F(PictureInput, CancelAndFailureLeaveWhatWasLoaded) {
     main.chooseMenu(id::kMenuOpenFile);  // the good picture stays loaded and named
     EXPECT_EQ(main.text(id::kStatusLine), kUnsuitable);
     EXPECT_EQ(main.title(), "Vellumark - good.png");
-    EXPECT_EQ(install.app.state.imageLoaded, 1);
+    EXPECT_TRUE(install.app.state.pictureLoaded);
     EXPECT_TRUE(main.enabled(id::kPrintButton));
   });
   EXPECT_EQ(install.app.picture.path, good);
@@ -172,7 +172,7 @@ TEST_F(PictureInput, DropsTakeTheFirstFileByItsWholeExtension) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     EXPECT_TRUE(main.drop({jpeg}, id::kPreview));
     EXPECT_EQ(main.title(), "Vellumark - No File");  // ".jpeg" is not taken, and nothing is said
-    EXPECT_EQ(install.app.state.imageLoaded, 0);
+    EXPECT_FALSE(install.app.state.pictureLoaded);
 
     main.chooseMenu(id::kMenuOpenFile);  // the dialog's "Jpeg files" filter takes it
     EXPECT_EQ(main.text(id::kStatusLine), kLoaded);
@@ -202,10 +202,10 @@ TEST_F(PictureInput, DroppedShortcutsLoadTheirTargets) {
   test::WriteWholeFile(broken, "[Desktop Entry]\nType=Application\nExec=true\n");
   WithMainWindow(install, [&](HeadlessWindow& main) {
     main.drop({broken, target}, id::kPreview);  // an unreadable shortcut first: ignored
-    EXPECT_EQ(install.app.state.imageLoaded, 0);
+    EXPECT_FALSE(install.app.state.pictureLoaded);
     main.drop({link}, id::kPreview);
     EXPECT_EQ(main.title(), "Vellumark - target.png");
-    install.app.state.imageLoaded = 0;
+    install.app.state.pictureLoaded = false;
     main.setTitle("Vellumark - No File");
     main.drop({entry}, id::kPreview);
     EXPECT_EQ(main.title(), "Vellumark - target.png");
@@ -300,7 +300,7 @@ TEST_F(PictureInput, FlipReadsTheNewestPictureAgainBottomRowFirst) {
   const std::string path = Png("rows.png", 2, 3);
   WithMainWindow(install, [&](HeadlessWindow& main) {
     main.click(id::kFlip);  // nothing loaded: only the loaded flag is touched
-    EXPECT_EQ(install.app.state.imageLoaded, 0);
+    EXPECT_FALSE(install.app.state.pictureLoaded);
     EXPECT_TRUE(install.app.picture.inkImage.empty());
     main.click(id::kFlip);
 

@@ -58,7 +58,7 @@ TEST_F(PicturePreview, ShowsThePictureCentredOnTheSheet) {
   const std::string red = Png("red.png", 1200, 900, {220, 30, 40});
   WithMainWindow(install, [&](HeadlessWindow& main) {
     Load(main, red);
-    EXPECT_EQ(install.app.state.imageLoaded, 1);
+    EXPECT_TRUE(install.app.state.pictureLoaded);
     const SheetPoints seen = Look(main, install.app);
     // Through the printer profile and back: still clearly red.
     EXPECT_GT(seen.centre.red, 150);
@@ -125,7 +125,7 @@ TEST_F(PicturePreview, OddPicturesLoadPreviewAndConvertWithoutHarm) {
     const std::string path = Png(k.name, k.width, k.height, {30, 90, 200}, k.alpha);
     WithMainWindow(install, [&](HeadlessWindow& main) {
       Load(main, path);
-      EXPECT_EQ(install.app.state.imageLoaded, 1);
+      EXPECT_TRUE(install.app.state.pictureLoaded);
       EXPECT_FALSE(main.picture(id::kPreview).bgra.empty());
       const colour::PlaneImage planes =
           colour::ConvertToPlanes(install.app.inkGrid, PlaneOptionsFromWindow(install.app, main));
@@ -150,13 +150,13 @@ TEST_F(PicturePreview, AMissingPrinterProfileLeavesNothingLoaded) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     const std::string noFile = main.title();
     Load(main, blue);
-    EXPECT_EQ(install.app.state.imageLoaded, 1);
+    EXPECT_TRUE(install.app.state.pictureLoaded);
     install.setUser(settings::section::kActive, settings::key::kIcmProfileOut,
                     install.root.file("gone.icc"));
     Load(main, red);
     // The blue picture was replaced by one that could not be converted: nothing is loaded, and
     // the caption names neither picture.
-    EXPECT_EQ(install.app.state.imageLoaded, 0);
+    EXPECT_FALSE(install.app.state.pictureLoaded);
     EXPECT_TRUE(install.app.picture.inkImage.empty());
     EXPECT_EQ(main.title(), noFile);
     EXPECT_FALSE(main.enabled(id::kPrintButton));

@@ -107,7 +107,7 @@ TEST(QtLayout, CopiesTilingAndPlacementAreDrawnOnTheSheet) {
     QtWindow* window = TopWindow();
     ASSERT_NE(window, nullptr);
     DropFile(window->control(id::kPreview), design);
-    ASSERT_EQ(app.state.imageLoaded, 1);
+    ASSERT_TRUE(app.state.pictureLoaded);
 
     TypeAndEnter(window, id::kXCopies, "3");
     TypeAndEnter(window, id::kYCopies, "2");

@@ -1,6 +1,7 @@
-#include "app/main_preview.h"
+#include "app/preview_background.h"
 
-#include "app/layout_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/artwork.h"
 #include "app/main_window_ids.h"
 #include "app/swatches.h"

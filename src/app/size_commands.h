@@ -1,17 +1,10 @@
-// The layout engine of the main window: the printed size of the picture, the copies on the
-// sheet, their placement, and the sheet drawn in the preview. Nearly every command ends here.
+// The picture's printed size on the main window: the size boxes, "Fit to Page", the fit after the
+// sheet shrinks, the zoom spinner, the DPI and zoom fields, and the copies boxes held to what fits.
 #pragma once
 
 #include "app/app.h"
 
 namespace vm::app {
-
-// While the main window is built: margins held at their minimum, A4, and its printable area.
-void StartPage(App& app);
-
-// Recomputes the copies and their places from the controls and draws the sheet. Does nothing
-// while no picture is loaded.
-void RunLayout(App& app, ui::Window& window);
 
 // The X-size or Y-size box changed: the other side follows in proportion. Like the fitting
 // commands below, it leaves the redraw to the caller's RunLayout.
@@ -32,5 +25,8 @@ void LimitTypedCopies(App& app, ui::Window& window, int box);
 // The spinners beside the copies boxes and the zoom box; step is +1 or -1.
 void StepCopies(App& app, ui::Window& window, int spinner, int step);
 void StepZoom(App& app, ui::Window& window, int step);
+
+// The resolution across the sheet and the zoom, as the two fields show them.
+void ShowDpiAndZoom(App& app, ui::Window& window);
 
 }  // namespace vm::app

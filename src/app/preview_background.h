@@ -1,4 +1,5 @@
-// The preview area of the main window: its size, its background and the start picture.
+// The sheet's background in the preview area: the swatch colours, the checkerboard and the start
+// picture shown before any picture is loaded.
 #pragma once
 
 #include "app/app.h"
