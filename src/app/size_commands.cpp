@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/main_window_ids.h"
 #include "app/sheet_preview.h"
 #include "layout/margins.h"
 #include "layout/page_layout.h"
-#include "platform/rounding.h"
+#include "layout/picture_size.h"
 #include "text/units.h"
 
 namespace vm::app {
@@ -17,24 +18,7 @@ namespace vm::app {
 namespace {
 
 constexpr int kMostCopies = 99;
-constexpr double kSmallestZoomedSide = 14;  // points; the zoom spinner stops above this
-constexpr double kFitTolerance = 0.99999;   // a fit this close to 1 means it already filled
 constexpr double kZoomClickSeconds = 0.35;  // clicks closer than this speed the zoom up
-
-// The zoom step after this many quick clicks in a row: 2 for 1 and 2, 4 for 3 to 7, ...
-struct ZoomStepRow {
-  int upToClicks;
-  int step;  // points
-};
-constexpr ZoomStepRow kZoomSteps[] = {{2, 2}, {7, 4}, {11, 8}, {14, 16}, {16, 32}};
-constexpr int kFastestZoomStep = 64;
-
-int ZoomStepFor(int clicks) {
-  for (const ZoomStepRow& row : kZoomSteps) {
-    if (clicks <= row.upToClicks) return row.step;
-  }
-  return kFastestZoomStep;
-}
 
 double SecondsNow(const App& app) {
   if (app.clockSeconds) return app.clockSeconds();
@@ -51,30 +35,18 @@ void UpdateZoom(AppState& state) {
   }
 }
 
-// Scales both sides by the factor that makes the picture fill the printable area.
-double FillPrintableArea(AppState& state) {
-  double scale = state.printableWidth / state.imageSizeX;
-  if (state.imageSizeY * scale >= state.printableHeight) {
-    scale = state.printableHeight / state.imageSizeY;
-  }
-  state.imageSizeX *= scale;
-  state.imageSizeY *= scale;
-  return scale;
-}
-
 // "Fit to Page" without the copies: fill the printable area, or go back to the natural size
 // when the picture already filled it and the natural size fits.
 void FitSizes(App& app, ui::Window& window) {
   AppState& state = app.state;
   if (!HasSize(state) || state.printableWidth <= 0 || state.printableHeight <= 0) return;
-  const double scale = FillPrintableArea(state);
-  const double naturalAcross = state.sizesRotated ? state.naturalSizeY : state.naturalSizeX;
-  const double naturalDown = state.sizesRotated ? state.naturalSizeX : state.naturalSizeY;
-  if (scale > kFitTolerance && scale <= 1.0 && naturalAcross < state.printableWidth &&
-      naturalDown < state.printableHeight) {
-    state.imageSizeX = naturalAcross;
-    state.imageSizeY = naturalDown;
-  }
+  const layout::CopySize natural =
+      state.sizesRotated ? layout::CopySize{state.naturalSizeY, state.naturalSizeX}
+                         : layout::CopySize{state.naturalSizeX, state.naturalSizeY};
+  const layout::CopySize fitted = layout::FitToPrintableArea(
+      {state.imageSizeX, state.imageSizeY}, natural, state.printableWidth, state.printableHeight);
+  state.imageSizeX = fitted.across;
+  state.imageSizeY = fitted.down;
   UpdateZoom(state);
   RewriteSizeBoxes(app, window);
 }
@@ -175,32 +147,22 @@ void StepZoom(App& app, ui::Window& window, int step) {
   AppState& state = app.state;
   if (!state.pictureLoaded || !HasSize(state)) return;
   const double now = SecondsNow(app);
-  int points = 1;
   if (now - state.zoomClickSeconds > kZoomClickSeconds || now < state.zoomClickSeconds) {
     state.zoomClicks = 1;
   } else {
     ++state.zoomClicks;
-    points = ZoomStepFor(state.zoomClicks);
   }
   state.zoomClickSeconds = now;
 
-  const double x = platform::RoundToInt(state.imageSizeX);
-  const double y = platform::RoundToInt(state.imageSizeY);
-  if (x <= 0) return;
-  double newX = 0, newY = 0;
-  if (step > 0) {
-    newX = platform::RoundToInt(std::min(x + points, state.printableWidth));
-    newY = platform::RoundToInt(newX * y / x);
-    if (newY >= state.printableHeight) return;
-  } else {
-    newX = std::max(x - points, kSmallestZoomedSide);
-    newY = platform::RoundToInt(newX * y / x);
-    if (newY <= kSmallestZoomedSide) return;
-  }
-  state.zoom = state.zoom * newX / x;
+  const std::optional<layout::ZoomedSize> zoomed =
+      layout::ZoomStep({state.imageSizeX, state.imageSizeY}, step > 0,
+                       layout::ZoomStepPoints(state.zoomClicks), state.printableWidth,
+                       state.printableHeight);
+  if (!zoomed) return;
+  state.zoom = state.zoom * zoomed->factor;
   state.layoutBusy = true;
-  state.imageSizeX = newX;
-  state.imageSizeY = newY;
+  state.imageSizeX = zoomed->size.across;
+  state.imageSizeY = zoomed->size.down;
   // An unknown stored unit shows millimetres here too, as in every other length field.
   RewriteSizeBoxes(app, window);
   ShowDpiAndZoom(app, window);
