@@ -4,7 +4,7 @@
 #include "app/colour_option_commands.h"
 #include "app/layout_commands.h"
 #include "app/main_window_ids.h"
-#include "app/margins_dialog.h"
+#include "app/page_dialog_commands.h"
 #include "app/picture_preview.h"
 #include "app/swatches.h"
 #include "layout/margins.h"
