@@ -194,7 +194,8 @@ std::optional<int> NameRefusal(const Dialog& d, const std::string& name) {
   return kNameUnusableSlot;
 }
 
-void RefreshOwnerPaperList(const Dialog& d) {
+// The main window's paper list follows the stored entries.
+void TellPapersChanged(const Dialog& d) {
   if (d.actions.papersChanged) d.actions.papersChanged();
 }
 
@@ -216,7 +217,7 @@ void OnSave(Dialog& d, ui::Window& dialog) {
   if (d.measured && d.measured->sheet == size->sheet()) paper.margins = d.measured->margins;
   if (AppendCustomPaper(d.files, paper) == 0) return;
   FillStoredList(d, dialog);
-  RefreshOwnerPaperList(d);
+  TellPapersChanged(d);
 }
 
 void OnPrintMargins(Dialog& d, ui::Window& dialog) {
@@ -236,7 +237,7 @@ void OnDelete(Dialog& d, ui::Window& dialog) {
   if (line < 0 || line >= static_cast<int>(d.listedNumbers.size())) return;
   DeleteCustomPaper(d.files, d.listedNumbers[static_cast<size_t>(line)]);
   FillStoredList(d, dialog);
-  RefreshOwnerPaperList(d);
+  TellPapersChanged(d);
 }
 
 }  // namespace
