@@ -2,7 +2,7 @@
 
 #include "app/attached_printers.h"
 #include "app/artwork.h"
-#include "app/dialog_form.h"
+#include "text/dialog_form.h"
 
 namespace vm::app {
 
@@ -32,7 +32,7 @@ void RunAboutBox(App& app) {
   std::vector<std::string> printers;
   printers = AttachedPrinterLines(app);
 
-  ui::WindowForm form = DialogForm(app, kSlotAbout, 340, 210);
+  ui::WindowForm form = text::DialogForm(app.texts, kSlotAbout, 340, 210);
   form.controls = {
       {ControlKind::Picture, about_id::kLogo, ui::kNoSlot, "#103", 14, 12, 34, 34, 0},
       {ControlKind::Label, about_id::kProduct, ui::kNoSlot, kProductCaption, 56, 12, 270, 34,

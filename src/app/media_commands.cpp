@@ -5,7 +5,7 @@
 #include "app/sheet_preview.h"
 #include "app/size_commands.h"
 #include "app/main_window_ids.h"
-#include "app/margins_dialog.h"
+#include "app/page_dialog_commands.h"
 #include "app/picture_preview.h"
 #include "app/swatches.h"
 #include "layout/margins.h"

@@ -4,9 +4,8 @@
 #include <set>
 #include <string>
 
-#include "app/custom_paper_dialog.h"
 #include "app/main_window_ids.h"
-#include "app/margins_dialog.h"
+#include "app/page_dialog_commands.h"
 #include "layout/custom_papers.h"
 #include "layout/margins.h"
 #include "layout/paper_sizes.h"

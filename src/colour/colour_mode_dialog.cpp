@@ -5,7 +5,7 @@
 
 #include "colour/colour_mode.h"
 #include "colour/colour_settings.h"
-#include "colour/dialog_form.h"
+#include "text/dialog_form.h"
 #include "settings/settings_keys.h"
 
 namespace vm::colour {
@@ -30,7 +30,7 @@ constexpr int kButtonHeight = 30;
 
 ui::WindowForm ColourModeWindow(const text::UiTextTable& texts) {
   using ui::ControlKind;
-  ui::WindowForm form = DialogForm(texts, kTitleSlot, kWidth, kHeight);
+  ui::WindowForm form = text::DialogForm(texts, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   const int leftButton = kWidth / 2 - kButtonWidth - 10;
   const int rightButton = kWidth / 2 + 10;

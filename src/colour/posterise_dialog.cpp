@@ -7,7 +7,7 @@
 
 #include "colour/colour_mode.h"
 #include "colour/colour_settings.h"
-#include "colour/dialog_form.h"
+#include "text/dialog_form.h"
 #include "settings/settings_keys.h"
 
 namespace vm::colour {
@@ -75,7 +75,7 @@ constexpr int kButtonTop = kHeight - kMargin - 30;
 
 ui::WindowForm PosteriseWindow(const text::UiTextTable& texts) {
   using ui::ControlKind;
-  ui::WindowForm form = DialogForm(texts, kTitleSlot, kWidth, kHeight);
+  ui::WindowForm form = text::DialogForm(texts, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   auto& c = form.controls;
   c.push_back({ControlKind::CheckBox, ids::kPosteriseOn, kPosteriseOnSlot, {}, kMargin, 10, inner,

@@ -8,8 +8,8 @@
 
 #include "app/about_box.h"
 #include "app/main_window_ids.h"
-#include "app/margins_dialog.h"
 #include "installation.h"
+#include "layout/margins_dialog.h"
 #include "platform/cups_spooler.h"
 #include "support/cups_harness.h"
 
@@ -39,12 +39,12 @@ TEST(AttachedPrinter, GetPrinterMarginsReadsTheQueuesA4Form) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     ASSERT_EQ(main.text(id::kPrinterList), "ZAR_R711_PS");
     install.ui.expectWindow([&](HeadlessWindow& dialog) {
-      available = dialog.enabled(margins_dialog::kGetPrinterMargins);
-      dialog.click(margins_dialog::kGetPrinterMargins);
-      top = dialog.text(margins_dialog::kTop);
-      bottom = dialog.text(margins_dialog::kBottom);
-      area = dialog.text(margins_dialog::kArea);
-      dialog.click(margins_dialog::kOk);
+      available = dialog.enabled(layout::margins_dialog::kGetPrinterMargins);
+      dialog.click(layout::margins_dialog::kGetPrinterMargins);
+      top = dialog.text(layout::margins_dialog::kTop);
+      bottom = dialog.text(layout::margins_dialog::kBottom);
+      area = dialog.text(layout::margins_dialog::kArea);
+      dialog.click(layout::margins_dialog::kOk);
     });
     main.chooseMenu(id::kMenuPrintMargins);
   });

@@ -1,6 +1,6 @@
 // The custom paper dialog: hints in the user's unit, the refusal of sizes and names out of their
 // range, saving with the margins measured for the sheet, and deleting.
-#include "app/custom_paper_dialog.h"
+#include "app/page_dialog_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,17 @@
 #include <vector>
 
 #include "app/main_window_ids.h"
-#include "app/margins_dialog.h"
 #include "app/paper_commands.h"
 #include "installation.h"
+#include "layout/custom_paper_dialog.h"
+#include "layout/margins_dialog.h"
 #include "settings/settings_keys.h"
 
 namespace vm::app {
 namespace {
 
-using namespace custom_paper_dialog;
+using namespace layout::custom_paper_dialog;
+using layout::kRefusedField;
 using ui::HeadlessWindow;
 
 constexpr const char* kNoMargins = "^   0.00000^   0.00000^   0.00000^   0.00000";
@@ -182,11 +184,11 @@ TEST_F(CustomPaperDialogTest, PrintMarginsMeasuresTheNewSheetAndPutsEverythingBa
   const auto measure = [&](HeadlessWindow& marginsDialog) {
     seen.push_back({install_.app.state.paperWidth, install_.app.state.paperHeight,
                     margins()});
-    marginsDialog.type(margins_dialog::kTop, "7.1");
-    marginsDialog.type(margins_dialog::kLeft, "5");
-    marginsDialog.type(margins_dialog::kRight, "5.3");
-    marginsDialog.type(margins_dialog::kBottom, "5.6");
-    marginsDialog.click(margins_dialog::kOk);
+    marginsDialog.type(layout::margins_dialog::kTop, "7.1");
+    marginsDialog.type(layout::margins_dialog::kLeft, "5");
+    marginsDialog.type(layout::margins_dialog::kRight, "5.3");
+    marginsDialog.type(layout::margins_dialog::kBottom, "5.6");
+    marginsDialog.click(layout::margins_dialog::kOk);
   };
   const std::vector<std::string> own = {"1800", "1800", "1800", "1800"};
   WithDialog(

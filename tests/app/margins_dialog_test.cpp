@@ -1,6 +1,6 @@
 // The "Print Margins" dialog: what it shows in each unit, what Enter raises, what "OK" stores,
 // the driver's margins of an attached printer, and the bottom margin after a media choice.
-#include "app/margins_dialog.h"
+#include "app/page_dialog_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,12 @@
 #include "app/main_window_ids.h"
 #include "installation.h"
 #include "layout/margins.h"
+#include "layout/margins_dialog.h"
 
 namespace vm::app {
 namespace {
 
-using namespace margins_dialog;
+using namespace layout::margins_dialog;
 using ui::HeadlessWindow;
 
 constexpr const char* kQueue = "V711IR_Front";  // a queue the configured model lists

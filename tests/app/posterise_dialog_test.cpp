@@ -8,6 +8,7 @@
 #include "app/main_window_ids.h"
 #include "colour/posterise_dialog.h"
 #include "colour_options_fixture.h"
+#include "support/posterise_levels.h"
 
 namespace vm::app {
 namespace {
@@ -15,23 +16,8 @@ namespace {
 using namespace colour::posterise_dialog;
 using ui::HeadlessWindow;
 
-// What the three sliders and their value texts show.
-struct Levels {
-  int boundary, crop, blackCrop;
-  std::string boundaryText, cropText, blackCropText;
-  bool operator==(const Levels&) const = default;
-};
-
-Levels Shown(const HeadlessWindow& dialog) {
-  return {dialog.position(kBoundarySlider), dialog.position(kCropSlider),
-          dialog.position(kBlackCropSlider), dialog.text(kBoundaryValue),
-          dialog.text(kCropValue), dialog.text(kBlackCropValue)};
-}
-
-void PrintTo(const Levels& l, std::ostream* os) {
-  *os << l.boundary << "/" << l.crop << "/" << l.blackCrop << " texts " << l.boundaryText << "/"
-      << l.cropText << "/" << l.blackCropText;
-}
+using test::Levels;
+using test::Shown;
 
 TEST_F(ColourOptionsTest, SwitchesAndColourButtonsStoreAtOnceAndPosteriseTakesDisplayWhite) {
   for (bool black : {true, false}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "colour_dialog_fixture.h"
+#include "support/posterise_levels.h"
 
 namespace vm::colour {
 namespace {
@@ -14,23 +15,8 @@ namespace {
 using namespace posterise_dialog;
 using ui::HeadlessWindow;
 
-// What the three sliders and their value texts show.
-struct Levels {
-  int boundary, crop, blackCrop;
-  std::string boundaryText, cropText, blackCropText;
-  bool operator==(const Levels&) const = default;
-};
-
-Levels Shown(const HeadlessWindow& dialog) {
-  return {dialog.position(kBoundarySlider), dialog.position(kCropSlider),
-          dialog.position(kBlackCropSlider), dialog.text(kBoundaryValue),
-          dialog.text(kCropValue), dialog.text(kBlackCropValue)};
-}
-
-void PrintTo(const Levels& l, std::ostream* os) {
-  *os << l.boundary << "/" << l.crop << "/" << l.blackCrop << " texts " << l.boundaryText << "/"
-      << l.cropText << "/" << l.blackCropText;
-}
+using test::Levels;
+using test::Shown;
 
 TEST_F(ColourDialogTest, OpeningWithoutPosteriseKeysWritesTheLevelsOfBothModes) {
   Levels shown{};

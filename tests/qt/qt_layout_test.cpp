@@ -11,11 +11,12 @@
 #include <cmath>
 
 #include "app/app.h"
-#include "app/custom_paper_dialog.h"
-#include "app/margins_dialog.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "app/page_dialog_commands.h"
 #include "image/image_library.h"
+#include "layout/custom_paper_dialog.h"
+#include "layout/margins_dialog.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "qt/qt_test_helpers.h"
@@ -162,7 +163,7 @@ TEST(QtLayout, ThePageDialogsShowTheirFields) {
     Later([&] {
       QtWindow* dialog = TopWindow();
       ASSERT_NE(dialog, nullptr);
-      area = dialog->text(app::margins_dialog::kArea);
+      area = dialog->text(layout::margins_dialog::kArea);
       SaveScreenshot(dialog, "margins_dialog.png");
       dialog->closeBox();
     });
@@ -170,7 +171,7 @@ TEST(QtLayout, ThePageDialogsShowTheirFields) {
     Later([&] {
       QtWindow* dialog = TopWindow();
       ASSERT_NE(dialog, nullptr);
-      widthHint = dialog->text(app::custom_paper_dialog::kWidthHint);
+      widthHint = dialog->text(layout::custom_paper_dialog::kWidthHint);
       SaveScreenshot(dialog, "custom_paper_dialog.png");
       dialog->closeBox();
     });

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/custom_paper_dialog.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
-#include "app/margins_dialog.h"
+#include "app/page_dialog_commands.h"
+#include "layout/custom_paper_dialog.h"
+#include "layout/margins_dialog.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "qt/qt_test_helpers.h"
@@ -47,8 +48,8 @@ TEST(QtLocale, MarginsAndCustomPapersAreStoredWithDecimalPointsUnderAGermanLocal
   QtUi ui;
   app::App app(ui);
   qt_test::UseInstallation(app, root);
-  namespace margins = app::margins_dialog;
-  namespace paper = app::custom_paper_dialog;
+  namespace margins = layout::margins_dialog;
+  namespace paper = layout::custom_paper_dialog;
   std::vector<std::string> storedMargins;
   std::string storedPaper;
   std::vector<std::string> paperList;

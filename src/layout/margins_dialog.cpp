@@ -1,23 +1,20 @@
-#include "app/margins_dialog.h"
+#include "layout/margins_dialog.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 
-#include "app/attached_printers.h"
-#include "app/dialog_form.h"
-#include "app/main_window_ids.h"
-#include "layout/margins.h"
+#include "text/dialog_form.h"
 #include "text/number_mask.h"
+#include "settings/settings_files.h"
 #include "text/units.h"
 
-namespace vm::app {
+namespace vm::layout {
 
 namespace {
 
 namespace ids = margins_dialog;
-using layout::Margins;
 
 constexpr int kSlotProduct = 0;
 constexpr int kTitleSlot = 137;
@@ -86,9 +83,9 @@ constexpr int kHeight = 207;
 constexpr int kBoxWidth = 82;
 constexpr int kBoxHeight = 24;
 
-ui::WindowForm MarginsWindow(const App& app) {
+ui::WindowForm MarginsWindow(const text::UiTextTable& texts) {
   using ui::ControlKind;
-  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
+  ui::WindowForm form = text::DialogForm(texts, kTitleSlot, kWidth, kHeight);
   auto& c = form.controls;
   const auto box = [&c](int id, int x, int y) {
     c.push_back({ControlKind::TextBox, id, ui::kNoSlot, {}, x, y, kBoxWidth, kBoxHeight,
@@ -125,10 +122,12 @@ double Bounded(double value, double minimum, double sheetSide) {
 }
 
 struct Dialog {
-  App& app;
-  ui::Window& owner;
+  ui::Ui& ui;
+  const text::UiTextTable& texts;
+  const settings::SettingsFiles& files;
+  const MarginsDialogOptions& options;
   const UnitRow& unit;
-  bool stored = false;
+  std::optional<PrintableArea> stored;
 };
 
 // The boxes as typed, in the unit; text that is not a number reads as 0.
@@ -152,15 +151,16 @@ void ShowArea(ui::Window& dialog, double widthInUnit, double heightInUnit) {
 
 void ShowStored(const Dialog& d, ui::Window& dialog) {
   const Ratio& shown = d.unit.fromPoints;
-  ShowMargins(dialog, Converted(layout::ReadMargins(d.app.settings), shown));
-  ShowArea(dialog, shown.of(d.app.state.printableWidth), shown.of(d.app.state.printableHeight));
+  ShowMargins(dialog, Converted(ReadMargins(d.files), shown));
+  ShowArea(dialog, shown.of(d.options.printableArea.width),
+           shown.of(d.options.printableArea.height));
 }
 
 // Enter in a box: the typed margins raised to the unit's minimums, and the sheet less them.
 void OnEnter(const Dialog& d, ui::Window& dialog) {
   const Ratio& paper = d.unit.paperFromPoints;
-  const double sheetWidth = paper.of(d.app.state.paperWidth);
-  const double sheetHeight = paper.of(d.app.state.paperHeight);
+  const double sheetWidth = paper.of(d.options.sheet.width);
+  const double sheetHeight = paper.of(d.options.sheet.height);
   Margins margins = ReadBoxes(dialog);
   for (const Side& side : kSides) {
     const double minimum = side.bottom ? d.unit.bottomMinimum : d.unit.sideMinimum;
@@ -173,35 +173,31 @@ void OnEnter(const Dialog& d, ui::Window& dialog) {
 }
 
 void OnGetPrinterMargins(const Dialog& d, ui::Window& dialog) {
-  const std::string queue = d.owner.text(id::kPrinterList);
+  const std::string& queue = d.options.queue;
   std::optional<platform::PaperForm> form;
-  if (d.app.spooler != nullptr) form = d.app.spooler->paperForm(queue, kMeasuredPaperForm);
+  if (d.options.spooler != nullptr) form = d.options.spooler->paperForm(queue, kMeasuredPaperForm);
   if (!form) {
-    d.app.ui.messageBox(NoPaperFormMessage(queue), text::UiText(d.app.texts, kSlotProduct),
-                        ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    d.ui.messageBox(NoPaperFormMessage(queue), text::UiText(d.texts, kSlotProduct),
+                    ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     return;
   }
   const Ratio& shown = d.unit.fromPoints;
-  ShowMargins(dialog, Converted(layout::MarginsOfPaperForm(*form), shown));
-  const layout::PrintableArea area = layout::PrintableAreaOfPaperForm(*form);
+  ShowMargins(dialog, Converted(MarginsOfPaperForm(*form), shown));
+  const PrintableArea area = PrintableAreaOfPaperForm(*form);
   ShowArea(dialog, shown.of(area.width), shown.of(area.height));
 }
 
 void OnOk(Dialog& d, ui::Window& dialog) {
-  AppState& state = d.app.state;
+  const PaperPoints& sheet = d.options.sheet;
   const Margins typed = ReadBoxes(dialog);
   Margins points;
   for (const Side& side : kSides) {
     points.*side.margin =
-        Bounded(typed.*side.margin * d.unit.toPoints, layout::kMinimumMargins.*side.margin,
-                side.vertical ? state.paperHeight : state.paperWidth);
+        Bounded(typed.*side.margin * d.unit.toPoints, kMinimumMargins.*side.margin,
+                side.vertical ? sheet.height : sheet.width);
   }
-  const layout::PrintableArea area =
-      layout::PrintableAreaOf(state.paperWidth, state.paperHeight, points);
-  state.printableWidth = area.width;
-  state.printableHeight = area.height;
-  layout::WriteMargins(d.app.settings, points);
-  d.stored = true;
+  d.stored = PrintableAreaOf(sheet.width, sheet.height, points);
+  WriteMargins(d.files, points);
   dialog.close(1);
 }
 
@@ -212,13 +208,15 @@ bool IsMarginBox(int control) {
 
 }  // namespace
 
-bool RunMarginsDialog(App& app, ui::Window& owner) {
-  Dialog d{app, owner, RowOf(text::StoredUnit(app.settings))};
-  app.ui.runModal(MarginsWindow(app), [&d](ui::Window& dialog, const ui::Event& event) {
+std::optional<PrintableArea> RunMarginsDialog(ui::Ui& ui, const text::UiTextTable& texts,
+                                              const settings::SettingsFiles& files,
+                                              const MarginsDialogOptions& options) {
+  Dialog d{ui, texts, files, options, RowOf(text::StoredUnit(files)), std::nullopt};
+  ui.runModal(MarginsWindow(texts), [&d](ui::Window& dialog, const ui::Event& event) {
     switch (event.kind) {
       case ui::EventKind::Init:
-        dialog.setText(ids::kUnitLabel, text::UiText(d.app.texts, d.unit.labelSlot));
-        dialog.enable(ids::kGetPrinterMargins, FindAttachedConfiguredPrinter(d.app).has_value());
+        dialog.setText(ids::kUnitLabel, text::UiText(d.texts, d.unit.labelSlot));
+        dialog.enable(ids::kGetPrinterMargins, d.options.printerAttached);
         ShowStored(d, dialog);
         return;
       case ui::EventKind::Enter:
@@ -235,18 +233,4 @@ bool RunMarginsDialog(App& app, ui::Window& owner) {
   return d.stored;
 }
 
-void RefreshPrintableArea(App& app) {
-  const layout::PrintableArea area = layout::PrintableAreaOf(
-      app.state.paperWidth, app.state.paperHeight, layout::ReadMargins(app.settings));
-  app.state.printableWidth = area.width;
-  app.state.printableHeight = area.height;
-}
-
-bool MediaIsTransferSheet(const App& app, const ui::Window& main) {
-  // An empty text (a language file that blanks the slot) would be found in every media name.
-  const std::string& transferSheet = text::UiText(app.texts, layout::kTransferFiSheetSlot);
-  return !transferSheet.empty() &&
-         main.text(id::kMediaList).find(transferSheet) != std::string::npos;
-}
-
-}  // namespace vm::app
+}  // namespace vm::layout

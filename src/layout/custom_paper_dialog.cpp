@@ -1,22 +1,17 @@
-#include "app/custom_paper_dialog.h"
+#include "layout/custom_paper_dialog.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
-#include "app/margins_dialog.h"
-#include "app/dialog_form.h"
-#include "app/main_window_ids.h"
-#include "app/paper_commands.h"
 #include "layout/custom_papers.h"
+#include "text/dialog_form.h"
 #include "layout/margins.h"
-#include "layout/paper_sizes.h"
 #include "platform/rounding.h"
 #include "text/units.h"
 
-namespace vm::app {
+namespace vm::layout {
 
 namespace {
 
@@ -53,9 +48,9 @@ constexpr int kListTop = 258;
 constexpr int kListWidth = 300;
 constexpr int kListHeight = 110;
 
-ui::WindowForm CustomPaperWindow(const App& app) {
+ui::WindowForm CustomPaperWindow(const text::UiTextTable& texts) {
   using ui::ControlKind;
-  ui::WindowForm form = DialogForm(app, kTitleSlot, kWidth, kHeight);
+  ui::WindowForm form = text::DialogForm(texts, kTitleSlot, kWidth, kHeight);
   const int inner = kWidth - 2 * kMargin;
   const int captionWidth = kFieldX - kMargin - 6;
   const int unitX = kFieldX + kFieldWidth + 6;
@@ -116,21 +111,23 @@ std::string Trimmed(std::string_view text) {
 // A size that passed the limits, in points as typed.
 struct TypedSize {
   double width = 0, height = 0;
-  layout::PaperPoints sheet() const {
+  PaperPoints sheet() const {
     return {platform::RoundToInt(width), platform::RoundToInt(height)};
   }
 };
 
 // Margins measured with "Print Margins" for the sheet they were measured on.
 struct Measurement {
-  layout::PaperPoints sheet;
-  layout::Margins margins;  // points
+  PaperPoints sheet;
+  Margins margins;  // points
 };
 
 struct Dialog {
-  App& app;
-  ui::Window& owner;
-  const layout::CustomPaperLimits& limits;
+  ui::Ui& ui;
+  const text::UiTextTable& texts;
+  const settings::SettingsFiles& files;
+  const CustomPaperDialogActions& actions;
+  const CustomPaperLimits& limits;
   char unitCode = 'M';
   std::vector<int> listedNumbers;  // the entry number of each line of the dialog's list
   std::optional<Measurement> measured;
@@ -140,15 +137,15 @@ void FillStoredList(Dialog& d, ui::Window& dialog) {
   dialog.clearItems(ids::kList);
   d.listedNumbers.clear();
   // Every readable entry, also those the printer class hides, so any of them can be deleted.
-  for (const layout::StoredCustomPaper& stored : layout::ReadCustomPapers(d.app.settings)) {
+  for (const StoredCustomPaper& stored : ReadCustomPapers(d.files)) {
     dialog.addItem(ids::kList, stored.paper.name);
     d.listedNumbers.push_back(stored.number);
   }
 }
 
 void ShowUnit(Dialog& d, ui::Window& dialog) {
-  const layout::RangeHints& hints = layout::HintsFor(d.limits, d.unitCode);
-  const std::string unit = text::UnitLabel(d.app.settings, d.app.texts);
+  const RangeHints& hints = HintsFor(d.limits, d.unitCode);
+  const std::string unit = text::UnitLabel(d.files, d.texts);
   dialog.setText(ids::kWidthUnit, unit);
   dialog.setText(ids::kHeightUnit, unit);
   dialog.setText(ids::kWidthHint, std::string(hints.width));
@@ -156,7 +153,7 @@ void ShowUnit(Dialog& d, ui::Window& dialog) {
 }
 
 void Tell(const Dialog& d, int slot) {
-  d.app.ui.messageBox(text::UiText(d.app.texts, slot), text::UiText(d.app.texts, kSlotProduct),
+  d.ui.messageBox(text::UiText(d.texts, slot), text::UiText(d.texts, kSlotProduct),
                       ui::MessageIcon::Warning, ui::MessageButtons::Ok);
 }
 
@@ -166,12 +163,12 @@ void Tell(const Dialog& d, int slot) {
 std::optional<TypedSize> CheckTypedSize(const Dialog& d, ui::Window& dialog) {
   bool numbers = true;
   const auto points = [&](int field) {
-    const std::optional<double> typed = layout::PlainNumber(dialog.text(field));
+    const std::optional<double> typed = PlainNumber(dialog.text(field));
     if (!typed) numbers = false;
-    return typed ? layout::CustomPaperPoints(*typed, d.unitCode) : std::nan("");
+    return typed ? CustomPaperPoints(*typed, d.unitCode) : std::nan("");
   };
   const TypedSize size{points(ids::kWidth), points(ids::kHeight)};
-  const layout::SizeCheck check = layout::CheckCustomSize(size.width, size.height, d.limits.points);
+  const SizeCheck check = CheckCustomSize(size.width, size.height, d.limits.points);
   if (!check.widthOk) dialog.setText(ids::kWidth, std::string(kRefusedField));
   if (!check.heightOk) dialog.setText(ids::kHeight, std::string(kRefusedField));
   if (!numbers) Tell(d, kNotNumbersSlot);
@@ -183,29 +180,23 @@ std::optional<TypedSize> CheckTypedSize(const Dialog& d, ui::Window& dialog) {
 // no name either: while a field shows it nothing is stored.
 std::optional<int> NameRefusal(const Dialog& d, const std::string& name) {
   if (name == kRefusedField) return kNameUnusableSlot;
-  switch (layout::CheckCustomPaperName(d.app.settings, name)) {
-    case layout::CustomNameCheck::Usable:
+  switch (CheckCustomPaperName(d.files, name)) {
+    case CustomNameCheck::Usable:
       return std::nullopt;
-    case layout::CustomNameCheck::Empty:
+    case CustomNameCheck::Empty:
       return kNoNameSlot;
-    case layout::CustomNameCheck::NamesFixedPaper:
-    case layout::CustomNameCheck::Taken:
+    case CustomNameCheck::NamesFixedPaper:
+    case CustomNameCheck::Taken:
       return kNameInListSlot;
-    case layout::CustomNameCheck::BadCharacter:
+    case CustomNameCheck::BadCharacter:
       break;
   }
   return kNameUnusableSlot;
 }
 
-// The main window's paper list follows the stored entries; when its chosen paper is gone, the
-// sheet becomes what the list now shows.
-void RefreshOwnerPaperList(Dialog& d) {
-  const std::string before = ui::SelectedItem(d.owner, id::kPaperList);
-  FillPaperList(d.app, d.owner);
-  if (ui::SelectedItem(d.owner, id::kPaperList) != before) {
-    OnPaperChosen(d.app, d.owner);
-    RunLayout(d.app, d.owner);
-  }
+// The main window's paper list follows the stored entries.
+void TellPapersChanged(const Dialog& d) {
+  if (d.actions.papersChanged) d.actions.papersChanged();
 }
 
 void OnSave(Dialog& d, ui::Window& dialog) {
@@ -218,54 +209,46 @@ void OnSave(Dialog& d, ui::Window& dialog) {
     return;
   }
 
-  layout::CustomPaper paper;
+  CustomPaper paper;
   paper.name = name;
   paper.width = size->width;
   paper.height = size->height;
   // Margins measured for another sheet would be wrong for this one: it gets none of its own.
   if (d.measured && d.measured->sheet == size->sheet()) paper.margins = d.measured->margins;
-  if (layout::AppendCustomPaper(d.app.settings, paper) == 0) return;
+  if (AppendCustomPaper(d.files, paper) == 0) return;
   FillStoredList(d, dialog);
-  RefreshOwnerPaperList(d);
+  TellPapersChanged(d);
 }
 
 void OnPrintMargins(Dialog& d, ui::Window& dialog) {
   const std::optional<TypedSize> size = CheckTypedSize(d, dialog);
   if (!size) return;
-  AppState& state = d.app.state;
-  // The margins dialog measures on the new sheet from the standard margins, asking the printer
-  // chosen in the main window; afterwards the sheet, margins and printable area in use are back
-  // as they were.
-  const int paperWidth = state.paperWidth, paperHeight = state.paperHeight;
-  const double printableWidth = state.printableWidth, printableHeight = state.printableHeight;
-  const layout::Margins kept = layout::ReadMargins(d.app.settings);
-  state.paperWidth = size->sheet().width;
-  state.paperHeight = size->sheet().height;
-  layout::ResetStandardMargins(d.app.settings);
-  RunMarginsDialog(d.app, d.owner);
-  d.measured = Measurement{size->sheet(), layout::ReadMargins(d.app.settings)};
-  layout::WriteMargins(d.app.settings, kept);
-  state.paperWidth = paperWidth;
-  state.paperHeight = paperHeight;
-  state.printableWidth = printableWidth;
-  state.printableHeight = printableHeight;
+  // The margins dialog measures on the new sheet from the standard margins; afterwards the
+  // margins in use are back as they were (the caller puts back its sheet and printable area).
+  const Margins kept = ReadMargins(d.files);
+  ResetStandardMargins(d.files);
+  if (d.actions.measureMargins) d.actions.measureMargins(size->sheet());
+  d.measured = Measurement{size->sheet(), ReadMargins(d.files)};
+  WriteMargins(d.files, kept);
 }
 
 void OnDelete(Dialog& d, ui::Window& dialog) {
   const int line = dialog.selection(ids::kList);
   if (line < 0 || line >= static_cast<int>(d.listedNumbers.size())) return;
-  layout::DeleteCustomPaper(d.app.settings, d.listedNumbers[static_cast<size_t>(line)]);
+  DeleteCustomPaper(d.files, d.listedNumbers[static_cast<size_t>(line)]);
   FillStoredList(d, dialog);
-  RefreshOwnerPaperList(d);
+  TellPapersChanged(d);
 }
 
 }  // namespace
 
-void RunCustomPaperDialog(App& app, ui::Window& owner) {
-  Dialog d{app, owner, layout::CustomPaperLimitsFor(app.state.printerKind),
-           text::UnitCode(app.settings), {}, std::nullopt};
-  const ui::WindowForm form = CustomPaperWindow(app);
-  app.ui.runModal(form, [&d](ui::Window& dialog, const ui::Event& event) {
+void RunCustomPaperDialog(ui::Ui& ui, const text::UiTextTable& texts,
+                          const settings::SettingsFiles& files,
+                          const CustomPaperDialogOptions& options) {
+  Dialog d{ui, texts, files, options.actions, CustomPaperLimitsFor(options.printerKind),
+           text::UnitCode(files), {}, std::nullopt};
+  const ui::WindowForm form = CustomPaperWindow(texts);
+  ui.runModal(form, [&d](ui::Window& dialog, const ui::Event& event) {
     switch (event.kind) {
       case ui::EventKind::Init:
         ShowUnit(d, dialog);
@@ -294,4 +277,4 @@ void RunCustomPaperDialog(App& app, ui::Window& owner) {
   });
 }
 
-}  // namespace vm::app
+}  // namespace vm::layout
