@@ -14,36 +14,15 @@
 #include "platform/headless_ui.h"
 #include "platform/spooler.h"
 #include "settings/settings_keys.h"
+#include "support/fake_spooler.h"
 #include "support/test_support.h"
 
 namespace vm::app {
 
-// Lists the queues it is given; RAW documents are not its business.
-class ListOnlySpooler : public platform::Spooler {
- public:
-  std::vector<std::string> queues;
-  int listed = 0;  // how many times the list was asked for
-
-  std::vector<std::string> queueNames(size_t limit) override {
-    ++listed;
-    std::vector<std::string> names = queues;
-    if (names.size() > limit) names.resize(limit);
-    return names;
-  }
-  platform::SpoolResult startRawDocument(const std::string&, const std::string&) override {
-    return {false, "not a printer"};
-  }
-  platform::SpoolResult writeRawPiece(std::span<const std::uint8_t>) override {
-    return {false, "not a printer"};
-  }
-  platform::SpoolResult finishRawDocument() override { return {false, "not a printer"}; }
-  void abortRawDocument() override {}
-};
-
 struct Installation {
   test::TempDir root;
   ui::HeadlessUi ui;
-  ListOnlySpooler spooler;
+  test::FakeSpooler spooler;
   App app{ui};
 
   Installation() {

@@ -23,18 +23,6 @@ using ui::HeadlessWindow;
 
 constexpr const char* kQueue = "V711IR_Front";  // a queue the configured model lists
 
-// Lists one queue and answers paper-form questions with `form`, recording them.
-class PaperFormSpooler : public ListOnlySpooler {
- public:
-  std::optional<platform::PaperForm> form;
-  std::vector<std::pair<std::string, std::string>> asked;  // queue, form name
-
-  std::optional<platform::PaperForm> paperForm(const std::string& queue,
-                                               const std::string& name) override {
-    asked.emplace_back(queue, name);
-    return form;
-  }
-};
 
 // An A4 form at 600 pixels per inch across and 300 down: 595.2 x 841.92 points with margins of
 // 12 (top), 14.4 (left), 28.8 (right) and 24 (bottom) points.
@@ -131,7 +119,7 @@ class MarginsDialogTest : public ::testing::Test {
 
   test::TempDir usb_;
   Installation install_;
-  PaperFormSpooler spooler_;
+  test::FakeSpooler spooler_;
   const char* unit_ = "M";
   Stored atOpen_{"1296", "1296", "1296", "1307"};  // the standard margins
   Stored afterDialog_;

@@ -16,6 +16,7 @@
 #include "layout/margins_dialog.h"
 #include "platform/headless_ui.h"
 #include "settings/settings_files.h"
+#include "support/fake_spooler.h"
 #include "support/test_support.h"
 #include "text/ui_text_table.h"
 
@@ -24,27 +25,6 @@ namespace {
 
 using ui::HeadlessWindow;
 
-// Answers paper-form questions with `form`, recording them; prints nothing.
-class FormSpooler : public platform::Spooler {
- public:
-  std::optional<platform::PaperForm> form;
-  std::vector<std::pair<std::string, std::string>> asked;  // queue, form name
-
-  std::vector<std::string> queueNames(size_t) override { return {}; }
-  platform::SpoolResult startRawDocument(const std::string&, const std::string&) override {
-    return {false, "not a printer"};
-  }
-  platform::SpoolResult writeRawPiece(std::span<const std::uint8_t>) override {
-    return {false, "not a printer"};
-  }
-  platform::SpoolResult finishRawDocument() override { return {false, "not a printer"}; }
-  void abortRawDocument() override {}
-  std::optional<platform::PaperForm> paperForm(const std::string& queue,
-                                               const std::string& name) override {
-    asked.emplace_back(queue, name);
-    return form;
-  }
-};
 
 class PageDialogTest : public ::testing::Test {
  protected:
@@ -93,7 +73,7 @@ class PageDialogTest : public ::testing::Test {
   settings::SettingsFiles files_{root_.file("user"), root_.file("shared"), nullptr};
   text::UiTextTable texts_;
   ui::HeadlessUi ui_;
-  FormSpooler spooler_;
+  test::FakeSpooler spooler_;
   MarginsDialogOptions margins_;
   CustomPaperDialogOptions paper_;
 
