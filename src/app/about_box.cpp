@@ -1,7 +1,7 @@
 #include "app/about_box.h"
 
-#include "app/attached_printers.h"
 #include "app/artwork.h"
+#include "app/attached_printers.h"
 #include "text/dialog_form.h"
 
 namespace vm::app {

@@ -2,11 +2,11 @@
 
 #include "app/artwork.h"
 #include "app/colour_option_commands.h"
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
 #include "app/main_window_ids.h"
 #include "app/page_dialog_commands.h"
 #include "app/picture_preview.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/swatches.h"
 #include "layout/margins.h"
 #include "settings/settings_keys.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/attached_printers.h"
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
 #include "app/main_window_ids.h"
 #include "app/paper_commands.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "layout/custom_paper_dialog.h"
 #include "layout/margins.h"
 #include "layout/margins_dialog.h"

@@ -4,14 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
-#include "app/window_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/picture_loading.h"
 #include "app/recent_menu.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/status_line.h"
+#include "app/window_commands.h"
 #include "platform/path_parts.h"
 #include "platform/shortcut.h"
 #include "settings/recent_files.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <span>
 
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
 #include "app/colour_management_commands.h"
 #include "app/main_window_ids.h"
 #include "app/progress_bar.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "colour/colour_mode.h"
 #include "colour/colour_settings.h"
 #include "colour/preview_grids.h"

@@ -1,9 +1,9 @@
 #include "app/preview_background.h"
 
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
 #include "app/artwork.h"
 #include "app/main_window_ids.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/swatches.h"
 
 namespace vm::app {

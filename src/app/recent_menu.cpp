@@ -1,7 +1,7 @@
 #include "app/recent_menu.h"
 
-#include "app/window_commands.h"
 #include "app/main_window_form.h"
+#include "app/window_commands.h"
 #include "settings/recent_files.h"
 
 namespace vm::app {

@@ -4,12 +4,12 @@
 
 #include <array>
 
-#include "app/sheet_preview.h"
-#include "app/size_commands.h"
-#include "app/preview_background.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "app/preview_background.h"
 #include "app/printer_list.h"
+#include "app/sheet_preview.h"
+#include "app/size_commands.h"
 #include "app/window_geometry.h"
 #include "colour/colour_mode.h"
 #include "layout/printer_model.h"

@@ -5,8 +5,8 @@
 
 #include "colour/colour_mode.h"
 #include "colour/colour_settings.h"
-#include "text/dialog_form.h"
 #include "settings/settings_keys.h"
+#include "text/dialog_form.h"
 
 namespace vm::colour {
 

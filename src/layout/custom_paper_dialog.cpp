@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "layout/custom_papers.h"
-#include "text/dialog_form.h"
 #include "layout/margins.h"
 #include "platform/rounding.h"
+#include "text/dialog_form.h"
 #include "text/units.h"
 
 namespace vm::layout {

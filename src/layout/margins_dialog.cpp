@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "settings/settings_files.h"
 #include "text/dialog_form.h"
 #include "text/number_mask.h"
-#include "settings/settings_files.h"
 #include "text/units.h"
 
 namespace vm::layout {
