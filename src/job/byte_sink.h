@@ -14,6 +14,8 @@ struct ByteSink {
 
 void Append(ByteSink& sink, std::string_view text);
 void AppendByte(ByteSink& sink, std::uint8_t byte);
+// Appends text written with LF line ends, each LF becoming the job's CR LF.
+void AppendLines(ByteSink& sink, std::string_view text);
 std::string_view View(const ByteSink& sink);
 
 }  // namespace vm::job

@@ -9,9 +9,6 @@
 
 namespace vm::job {
 
-// Each '\n'-ended line of `lines` written with CR LF in its place.
-void AppendLines(ByteSink& sink, std::string_view lines);
-
 // "featurebegin{", "%%BeginFeature: " + feature, an empty line, the body lines, "%%EndFeature",
 // then `cleanup` ("}featurecleanup" unless a block ends otherwise).
 void AppendFeature(ByteSink& sink, std::string_view feature, std::string_view body,

@@ -193,16 +193,6 @@ void AppendAll(ByteSink& sink, std::span<const FixedFeature> features) {
 
 }  // namespace
 
-void AppendLines(ByteSink& sink, std::string_view lines) {
-  while (!lines.empty()) {
-    const std::size_t end = lines.find('\n');
-    Append(sink, lines.substr(0, end));
-    Append(sink, "\r\n");
-    if (end == std::string_view::npos) break;
-    lines.remove_prefix(end + 1);
-  }
-}
-
 void AppendFeature(ByteSink& sink, std::string_view feature, std::string_view body,
                    std::string_view cleanup) {
   Append(sink, "featurebegin{\r\n%%BeginFeature: ");
