@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "job/feature_form.h"
-#include "platform/ascii_text.h"
+#include "layout/paper_sizes.h"
 #include "settings/settings_files.h"
 
 namespace vm::job {
@@ -57,15 +57,13 @@ constexpr PaperPlacement kPapers[] = {
     {"Letter", "Letter", "1", "", " 12.99968 779.0003 "},
 };
 
-constexpr std::size_t kPaperKeyLength = 6;
-
 // The origin of any other sheet: 12.99968 points in, 13 points below the top edge.
 constexpr std::int64_t kOriginXHundredThousandths = 1299968;
 constexpr std::int64_t kOriginFromTop = 13;
 
 // Null for a sheet the printer does not know by name.
 const PaperPlacement* FindPaper(std::string_view paperName) {
-  const std::string_view key = platform::TrimBlanks(paperName).substr(0, kPaperKeyLength);
+  const std::string_view key = layout::PaperKey(paperName);
   for (const PaperPlacement& paper : kPapers) {
     if (paper.key == key) return &paper;
   }
