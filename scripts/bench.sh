@@ -13,7 +13,7 @@ build_tree build
 bin="$VELLUMARK_ROOT/build/bin"
 echo "Machine: $(nproc) cores"
 for program in bench_picture_load bench_colour_transform bench_plane_conversion bench_preview \
-    bench_layout; do
+    bench_layout bench_job; do
   "$bin/$program" "$@"
 done
 "$VELLUMARK_ROOT/bench/whole_process.sh" "$bin" 5
