@@ -1,5 +1,7 @@
 #include "support/cups_harness.h"
 
+#include "support/child_process.h"
+
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -8,7 +10,6 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -95,49 +96,16 @@ std::optional<Account> UnprivilegedAccount() {
   return std::nullopt;
 }
 
+// Runs a program with stdout and stderr captured together; -1 for one that did not end by itself.
 struct ToolRun {
   int exitCode = -1;
   std::string output;
 };
-
-// Runs a program with stdout and stderr captured together.
 ToolRun RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
-  ToolRun run;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    run.output = std::string("pipe: ") + std::strerror(errno);
-    return run;
-  }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    run.output = "cannot start " + path + ": " + std::strerror(spawned);
-    return run;
-  }
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-    if (got > 0) run.output.append(buffer, static_cast<size_t>(got));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  std::vector<std::string> command{path};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ChildRun child = RunChild(command);
+  return {child.exited ? child.exitStatus : -1, std::move(child.output)};
 }
 
 // True once the server answers an IPP request on the port.

@@ -1,11 +1,5 @@
 #include "support/ghostscript_render.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -57,85 +52,6 @@ std::vector<std::string> ChildEnvironment() {
   }
   variables.emplace_back("LC_ALL=C");
   return variables;
-}
-
-struct ProgramRun {
-  bool started = false;
-  bool exited = false;  // by itself, with exitStatus
-  int exitStatus = -1;
-  std::string output;
-};
-
-// Runs a program found on PATH with stdin from /dev/null and stdout and stderr captured
-// together; kills it after kRenderTimeout.
-ProgramRun RunProgram(const std::vector<std::string>& arguments) {
-  ProgramRun run;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    run.output = std::string("pipe: ") + std::strerror(errno);
-    return run;
-  }
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = ChildEnvironment();
-  std::vector<char*> envp;
-  for (std::string& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    run.output = "cannot start " + arguments[0] + ": " + std::strerror(spawned);
-    return run;
-  }
-  run.started = true;
-
-  const auto deadline = std::chrono::steady_clock::now() + kRenderTimeout;
-  bool timedOut = false;
-  char buffer[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
-      break;
-    }
-    pollfd wait{fds[0], POLLIN, 0};
-    const int ready = poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      timedOut = ready == 0;
-      break;
-    }
-    const ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    const std::size_t room = kMaxOutput - std::min(kMaxOutput, run.output.size());
-    run.output.append(buffer, std::min(room, static_cast<std::size_t>(got)));
-  }
-  close(fds[0]);
-  if (timedOut) kill(pid, SIGKILL);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (timedOut) {
-    run.output += "\ngs killed after " + std::to_string(kRenderTimeout.count()) + " s\n";
-  } else if (WIFEXITED(status)) {
-    run.exited = true;
-    run.exitStatus = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    run.output += "\ngs ended by signal " + std::to_string(WTERMSIG(status)) + "\n";
-  }
-  return run;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -359,7 +275,11 @@ RenderResult RenderSeparations(const RenderRequest& request) {
 
   // The separation device names its files after the output file: page(Cyan).tif and so on,
   // besides the CMYK composite page.tif that nobody reads.
-  const ProgramRun run = RunProgram({
+  ChildOptions options;
+  options.environment = ChildEnvironment();
+  options.timeout = kRenderTimeout;
+  options.maxOutput = kMaxOutput;
+  const ChildRun run = RunChild({
       "gs",
       "-q",
       "-dBATCH",
@@ -372,7 +292,7 @@ RenderResult RenderSeparations(const RenderRequest& request) {
       "-dDEVICEHEIGHTPOINTS=" + std::to_string(request.pageHeightPoints),
       "-sOutputFile=" + folder.file("page.tif"),
       jobPath,
-  });
+  }, options);
   result.output = run.output;
   result.exitStatus = run.exitStatus;
   result.reportedError =
