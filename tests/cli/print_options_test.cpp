@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console_ui.h"
 #include "cli/picture_outputs.h"
 #include "cli/print_run.h"
 #include "support/test_support.h"
@@ -86,6 +87,24 @@ TEST(PrintOutputs, JsonStringsEscapeWhatJsonCannotHoldAsIs) {
   EXPECT_EQ(JsonString("Grüße.png"), "\"Grüße.png\"");
   // A file name that is not UTF-8 still gives valid JSON.
   EXPECT_EQ(JsonString("bad\xff.png"), "\"bad\\ufffd.png\"");
+}
+
+// Scripts read standard error a line at a time; the window's boxes break their texts anywhere.
+TEST(ConsoleUi, AMessageBoxTextBecomesOneLine) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"The original image is to big\r\nfor the requested copies\r\nPlease reduce the size",
+       "The original image is to big for the requested copies. Please reduce the size"},
+      {"1 Unable to allocate memory.\r\nPlease Reduce resolution\r\n",
+       "1 Unable to allocate memory. Please Reduce resolution"},
+      {"Unable to Copy,\nPlease run again", "Unable to Copy, Please run again"},
+      {"  one \r\n\r\n  two  ", "one two"},
+      {"UNABLE TO OPEN FILE", "UNABLE TO OPEN FILE"},
+      {"\r\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OneLine(c.text), c.line) << c.text;
 }
 
 }  // namespace
