@@ -50,6 +50,19 @@ TEST(PrintOptions, DoubleDashEndsTheOptionsAndALoneDashIsAName) {
   EXPECT_FALSE(result.request.quiet);
 }
 
+TEST(PrintOptions, TheBlankPageIsTheOneOutputThatNeedsNoPicture) {
+  const ParseResult blank = Parse({"--blank-page", "blank.prn", "--paper", "A5"});
+  ASSERT_EQ(blank.action, ParseAction::Run) << blank.error;
+  EXPECT_EQ(blank.request.blankPagePath, "blank.prn");
+  EXPECT_TRUE(blank.request.pictures.empty());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--job", "photo.prn"}, std::vector<std::string>{"--info"}}) {
+    const ParseResult result = Parse(arguments);
+    EXPECT_EQ(result.action, ParseAction::UsageError) << arguments[0];
+    EXPECT_EQ(result.error, "no picture file named");
+  }
+}
+
 TEST(PrintOptions, HelpAndVersionWinOverEverythingBeforeThem) {
   EXPECT_EQ(Parse({"--copies", "5", "--help"}).action, ParseAction::Help);
   EXPECT_EQ(Parse({"-h"}).action, ParseAction::Help);
