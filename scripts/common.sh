@@ -12,6 +12,7 @@ VELLUMARK_PACKAGES=(
   xvfb x11-utils  # the window test shows the program on a virtual X display
   openbox xdotool  # ... under a real window manager, driven by synthetic key presses
   fonts-dejavu-core
+  ghostscript  # the job tests render each job into its toner separations
   locales-all  # number tests run under a German locale, whose decimal separator is a comma
 )
 
