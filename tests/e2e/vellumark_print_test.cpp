@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "support/ghostscript_render.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
 
@@ -148,12 +151,15 @@ Pgm ReadPgm(const std::string& path) {
   const std::string bytes = ReadWholeFile(path);
   Pgm pgm;
   int maximum = 0, consumed = 0;
-  if (std::sscanf(bytes.c_str(), "P5\n%d %d\n%d\n%n", &pgm.width, &pgm.height, &maximum,
+  // The one line end after the maximum is read by hand: scanf's would take the first pixels
+  // along when they are blank characters.
+  if (std::sscanf(bytes.c_str(), "P5\n%d %d\n%d%n", &pgm.width, &pgm.height, &maximum,
                   &consumed) != 3 ||
-      maximum != 255) {
+      maximum != 255 || bytes.size() <= static_cast<std::size_t>(consumed) ||
+      bytes[consumed] != '\n') {
     return {};
   }
-  pgm.pixels.assign(bytes.begin() + consumed, bytes.end());
+  pgm.pixels.assign(bytes.begin() + consumed + 1, bytes.end());
   if (pgm.pixels.size() != static_cast<std::size_t>(pgm.width) * pgm.height) return {};
   return pgm;
 }
@@ -693,6 +699,129 @@ TEST(VellumarkPrint, TheBlankPageNeedsNoPicture) {
   EXPECT_NE(job.head.find("/PageSize [420 595]"), std::string::npos) << "A5";
   EXPECT_NE(job.head.find("NumCopies 3"), std::string::npos);
   EXPECT_EQ(FilesIn(run.work), std::vector<std::string>{"blank.prn"});
+}
+
+// The numbers before `word` on the first line after `from` that ends in it, as in
+// " 281 405 translate".
+std::vector<double> JobLineNumbers(const std::string& head, const std::string& word,
+                                   std::size_t from = 0) {
+  const std::size_t end = head.find(" " + word + "\r\n", from);
+  if (end == std::string::npos) return {};
+  const std::size_t start = head.rfind('\n', end) + 1;
+  std::vector<double> numbers;
+  const char* at = head.data() + start;
+  const char* stop = head.data() + end;
+  while (at < stop) {
+    if (*at == ' ') {
+      ++at;
+      continue;
+    }
+    double number = 0;
+    const auto [next, error] = std::from_chars(at, stop, number);
+    if (error != std::errc()) return {};
+    numbers.push_back(number);
+    at = next;
+  }
+  return numbers;
+}
+
+// Empty when the separation holds 255 minus the plane with its top-left pixel at (left, top)
+// and 255 everywhere else; otherwise the first difference.
+std::string SeparationDifference(const vm::test::Separation& separation, const Pgm& plane,
+                                 int left, int top) {
+  for (int y = 0; y < separation.height; ++y) {
+    for (int x = 0; x < separation.width; ++x) {
+      const int px = x - left, py = y - top;
+      const bool inside = px >= 0 && px < plane.width && py >= 0 && py < plane.height;
+      const int expected = inside ? 255 - plane.pixels[py * plane.width + px] : 255;
+      if (separation.at(x, y) != expected) {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+               std::to_string(separation.at(x, y)) + ", not " + std::to_string(expected);
+      }
+    }
+  }
+  return "";
+}
+
+// The job as a printer puts it on paper: rendered at one device pixel an image pixel, each
+// separation is its toner plane where the job places the image, and blank everywhere else.
+TEST(VellumarkPrint, TheRenderedJobPutsEachPlaneOnTheSheetAndNothingElse) {
+  PrintRun run;
+  // 16 x 24 pixels at 72 dpi: with its two zero columns and rows the image prints at about
+  // 81 x 78 pixels an inch, a small page to render. Every pixel has some ink, so the image's
+  // edges show.
+  constexpr int kWidth = 16, kHeight = 24;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (const int value : {x * 15, y * 10, 255 - (x + y) * 6, 255}) {
+        rgba.push_back(static_cast<std::uint8_t>(value));
+      }
+    }
+  }
+  WriteWholeFile(run.at("photo.png"), Png(kWidth, kHeight, rgba, 72));
+  for (const char* mode : {"white", "black"}) {
+    SCOPED_TRACE(mode);
+    const Outcome outcome = run({"--mode", mode, "--no-rotate", "--info", "--job", "out.prn",
+                                 "--planes", "planes", "photo.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<Pgm> planes;
+    for (const std::string name : {"cyan", "magenta", "yellow", mode}) {
+      planes.push_back(ReadPgm(run.at("planes/" + name + ".pgm")));
+      ASSERT_EQ(planes.back().width, kWidth) << name;
+      ASSERT_EQ(planes.back().height, kHeight) << name;
+    }
+    const std::string job = ReadWholeFile(run.at("out.prn"));
+    const JobFile parts = SplitJob(job);
+    ASSERT_TRUE(parts.whole);
+    const long cols = JobNumber(parts.head, "/cols"), rows = JobNumber(parts.head, "/rows");
+    const std::size_t image = parts.head.find("\r\n/cols ");
+    const std::vector<double> translate = JobLineNumbers(parts.head, "translate", image);
+    const std::vector<double> scale = JobLineNumbers(parts.head, "scale", image);
+    ASSERT_EQ(translate.size(), 2u);
+    ASSERT_EQ(scale.size(), 2u);
+    ASSERT_GT(scale[0], 0);
+    ASSERT_GT(scale[1], 0);
+
+    vm::test::RenderRequest request;
+    request.job = job;
+    request.xDpi = 72.0 * cols / scale[0];
+    request.yDpi = 72.0 * rows / scale[1];
+    request.pageWidthPoints = static_cast<int>(JsonNumber(outcome.out, "paper.width"));
+    request.pageHeightPoints = static_cast<int>(JsonNumber(outcome.out, "paper.height"));
+    const vm::test::RenderResult rendered = vm::test::RenderSeparations(request);
+    ASSERT_TRUE(rendered.ran) << rendered.output;
+    EXPECT_FALSE(rendered.reportedError) << rendered.output;
+    const vm::test::Separation* separations[] = {&rendered.cyan, &rendered.magenta,
+                                                 &rendered.yellow, &rendered.black};
+
+    // The page's user space starts 12.99968 points in from the sheet's left edge and 829.00067
+    // up from its bottom, downwards; the image is translated from there. The device's rows are
+    // counted from the bottom of the sheet.
+    const double left = (12.99968 + translate[0]) * request.xDpi / 72;
+    const double top =
+        rendered.black.height - (829.00067 - translate[1]) * request.yDpi / 72;
+    const int nearLeft = static_cast<int>(std::lround(left));
+    const int nearTop = static_cast<int>(std::lround(top));
+    bool found = false;
+    for (int dy = -1; dy <= 1 && !found; ++dy) {
+      for (int dx = -1; dx <= 1 && !found; ++dx) {
+        const int x = nearLeft + dx, y = nearTop + dy;
+        if (std::fabs(x - left) > 1 || std::fabs(y - top) > 1) continue;
+        found = true;
+        for (int plane = 0; plane < 4 && found; ++plane) {
+          found = SeparationDifference(*separations[plane], planes[plane], x, y).empty();
+        }
+      }
+    }
+    if (!found) {
+      for (int plane = 0; plane < 4; ++plane) {
+        ADD_FAILURE() << "separation " << plane << " at (" << left << ", " << top << "): "
+                      << SeparationDifference(*separations[plane], planes[plane], nearLeft,
+                                              nearTop);
+      }
+    }
+  }
 }
 
 TEST(VellumarkPrint, ThePreviewIsTheSheetAtTheWidthAsked) {
