@@ -1,23 +1,42 @@
 #include "cli/console_ui.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "app/main_window_ids.h"
 
 namespace vm::cli {
 
 namespace {
 
-// Message texts keep the window's line ends; a terminal wants plain ones.
-std::string WithPlainLineEnds(const std::string& text) {
-  std::string plain;
-  plain.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    plain += text[i];
-  }
-  return plain;
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || IsUpper(c) || (c >= '0' && c <= '9');
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string_view part = Trimmed(std::string_view(text).substr(start, end - start));
+    if (!part.empty()) {
+      if (!line.empty()) {
+        line += IsLetterOrDigit(line.back()) && IsUpper(part.front()) ? ". " : " ";
+      }
+      line += part;
+    }
+    start = end + 1;
+  }
+  return line;
+}
 
 ProgressLine::ProgressLine(std::FILE* stream, bool shown) : stream_(stream), shown_(shown) {}
 
@@ -57,7 +76,7 @@ ui::MessageAnswer ConsoleUi::messageBox(const std::string& text, const std::stri
   // Notes for the window's user stay quiet with --quiet; warnings and errors always show.
   if (!quiet_ || icon == ui::MessageIcon::Error || icon == ui::MessageIcon::Warning) {
     progress_.clear();
-    std::fprintf(stderr, "%s\n", WithPlainLineEnds(text).c_str());
+    std::fprintf(stderr, "%s\n", OneLine(text).c_str());
     std::fflush(stderr);
   }
   return HeadlessUi::messageBox(text, caption, icon, buttons);

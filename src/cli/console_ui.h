@@ -1,6 +1,6 @@
 // The window layer of vellumark-print: the headless backend, with what a window would show on
-// screen going to standard error instead. Message boxes print their text; the main window's
-// progress bar and status line become one line that updates in place on a terminal.
+// screen going to standard error instead. Message boxes print their text on one line; the main
+// window's progress bar and status line become one line that updates in place on a terminal.
 #pragma once
 
 #include <cstdio>
@@ -26,6 +26,10 @@ class ProgressLine {
   bool shown_;
   std::string last_;
 };
+
+// A message box's text as one line for a log: its lines joined, with a full stop where one
+// line ended a sentence without it and the next begins another.
+std::string OneLine(const std::string& text);
 
 // A status line text without the "<<<<<" and ">>>>>" frame and the blanks around it.
 std::string PlainStatus(const std::string& statusText);

@@ -1,5 +1,7 @@
 #include "cli/picture_outputs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -123,6 +125,11 @@ std::string WritePlaneFiles(colour::InkGrid& grid, const colour::PlaneOptions& o
     return "cannot make the folder '" + folder + "': " + Reason(errno);
   }
   const PlaneFileNames names = PlaneFileNamesFor(options.blackMode);
+  for (const char* name : names.names) {
+    if (std::string refused = RefuseToReplace(folder + "/" + name); !refused.empty()) {
+      return refused;
+    }
+  }
   const std::string header =
       "P5\n" + std::to_string(size.width) + " " + std::to_string(size.height) + "\n255\n";
   std::vector<std::unique_ptr<platform::PendingFile>> files;
@@ -174,6 +181,7 @@ std::string WritePreviewFile(const ui::PixelBuffer& preview, const std::string& 
     rgb[3 * i + 1] = preview.bgra[4 * i + 1];
     rgb[3 * i + 2] = preview.bgra[4 * i];
   }
+  if (std::string refused = RefuseToReplace(path); !refused.empty()) return refused;
   platform::PendingFile file(path);
   if (file.error() != 0) return "cannot write '" + path + "': " + Reason(file.error());
   if (!image::WritePngFile(file.temporaryPath(), preview.width, preview.height, rgb)) {
@@ -183,6 +191,32 @@ std::string WritePreviewFile(const ui::PixelBuffer& preview, const std::string& 
     return "cannot write '" + path + "': " + Reason(error);
   }
   return "";
+}
+
+std::string WriteJobFile(const job::JobPieces& job, const std::string& path) {
+  if (std::string refused = RefuseToReplace(path); !refused.empty()) return refused;
+  platform::PendingFile file(path);
+  // Piece by piece: the image data can be a gigabyte, and is never copied to be written.
+  file.write(job::View(job.head));
+  file.write({reinterpret_cast<const char*>(job.data.data()), job.data.size()});
+  file.write(job::View(job.tail));
+  const char endOfJob = static_cast<char>(job::kEndOfJobByte);
+  file.write({&endOfJob, 1});
+  if (file.error() != 0) return "cannot write '" + path + "': " + Reason(file.error());
+  if (const int error = file.commit(); error != 0) {
+    return "cannot write '" + path + "': " + Reason(error);
+  }
+  return "";
+}
+
+std::string RefuseToReplace(const std::string& path) {
+  struct stat info {};
+  // Anything lstat cannot see is left to the write, which reports it.
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return "";
+  const char* what = S_ISDIR(info.st_mode)   ? "it is a folder"
+                     : S_ISLNK(info.st_mode) ? "it is a symbolic link"
+                                             : "it is not a regular file";
+  return "cannot write '" + path + "': " + what + ", which is never replaced";
 }
 
 }  // namespace vm::cli

@@ -116,6 +116,9 @@ std::vector<OptionRow> MakeRows() {
                 &R::copiesDown, kFewestCopies, kMostCopies),
       SwitchRow("auto-tile", "fill the sheet with as many copies as fit", &R::autoTile, on),
       SwitchRow("no-auto-tile", "copies as --x-copies and --y-copies say", &R::autoTile, off),
+      SwitchRow("tray-check", "\"Tray Check\": the printer checks the tray holds this paper",
+                &R::trayCheck, on),
+      SwitchRow("no-tray-check", "print on whatever paper the tray holds", &R::trayCheck, off),
       {{"placement", 0, "WHERE", "top-left, top-centre, top-right or centre"},
        [](R& r, std::string_view value, std::string& accepted) {
          accepted = "top-left, top-centre, top-right or centre";
@@ -162,6 +165,10 @@ std::vector<OptionRow> MakeRows() {
               &R::previewPath),
       NumberRow("preview-width", "PIXELS", "width of that preview, 294 to 4000", &R::previewWidth,
                 kNarrowestPreview, kWidestPreview),
+      TextRow("job", "FILE", "write the print job: the bytes the printer receives", &R::jobPath),
+      TextRow("blank-page", "FILE",
+              "write the job of a blank page, which feeds one sheet without toner",
+              &R::blankPagePath),
       Flag("quiet", 'q', "no progress line", &R::quiet),
   };
 }
@@ -241,7 +248,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                         accepted + " is expected");
     }
   }
-  if (request.pictures.empty()) return UsageError("no picture file named");
+  // The blank page is made from the sheet options alone.
+  if (request.pictures.empty() && request.blankPagePath.empty()) {
+    return UsageError("no picture file named");
+  }
+  if (!request.jobPath.empty() && request.jobPath == request.blankPagePath) {
+    return UsageError("--job and --blank-page name the same file '" + request.jobPath + "'");
+  }
   // With "Automatic Tile" ticked the window disables the copies boxes.
   if (request.autoTile == Switch::On &&
       (request.copiesAcross != kUnsetNumber || request.copiesDown != kUnsetNumber)) {
@@ -262,6 +275,7 @@ const std::vector<OptionHelp>& OptionHelpTable() {
 std::string HelpText() {
   std::string text =
       "Usage: vellumark-print [OPTION]... PICTURE...\n"
+      "  or:  vellumark-print --blank-page FILE [OPTION]... [PICTURE]...\n"
       "Colour-manages each picture, turns it into toner planes and lays it out on the sheet,\n"
       "as the Vellumark window does, without a window. Options not given keep the settings\n"
       "the window would start with; options given hold for this run only, and no stored\n"
@@ -277,8 +291,9 @@ std::string HelpText() {
     text += left + std::string(option.text) + "\n";
   }
   text +=
-      "\nWith several pictures, --planes DIR writes DIR/NAME.planes/ and --preview DIR writes\n"
-      "DIR/NAME.preview.png for each picture NAME.\n"
+      "\nWith several pictures, --planes DIR writes DIR/NAME.planes/, --preview DIR writes\n"
+      "DIR/NAME.preview.png and --job DIR writes DIR/NAME.prn for each picture NAME.\n"
+      "A job file goes to the printer as it is: lp -o raw -d QUEUE photo.prn\n"
       "Exit status: 0 when every picture went through, 1 when one could not be loaded,\n"
       "converted or written, 2 for a usage error.\n";
   return text;

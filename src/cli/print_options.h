@@ -28,6 +28,7 @@ struct PrintRequest {
   int copies = kUnsetNumber;                      // "Copies", printed sheets
   int copiesAcross = kUnsetNumber, copiesDown = kUnsetNumber;  // "X Copies", "Y Copies"
   Switch autoTile = Switch::Unset;
+  Switch trayCheck = Switch::Unset;
   Placement placement = Placement::Unset;
   bool fitToPage = false;
 
@@ -44,6 +45,8 @@ struct PrintRequest {
   std::string planesFolder;
   std::string previewPath;
   int previewWidth = kUnsetNumber;  // pixels
+  std::string jobPath;        // each picture's print job
+  std::string blankPagePath;  // the blank page's job, which needs no picture
   bool quiet = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/picture_preview.h"
+#include "app/print_job.h"
 #include "app/progress_bar.h"
 #include "app/startup.h"
 #include "app/status_line.h"
@@ -39,6 +40,7 @@ constexpr ui::Rect kRoomyDesktop{0, 0, 16384, 16384};
 // Several pictures in one call name their outputs after themselves.
 constexpr const char* kPlanesFolderSuffix = ".planes";
 constexpr const char* kPreviewSuffix = ".preview.png";
+constexpr const char* kJobSuffix = ".prn";
 
 struct SwitchControl {
   Switch PrintRequest::*member;
@@ -56,6 +58,7 @@ constexpr SwitchControl kSwitchesBeforeLoading[] = {
     {&PrintRequest::displayWhite, id::kDisplayWhite, "display-white"},
     {&PrintRequest::threshold, id::kThresholdOn, "threshold"},
     {&PrintRequest::autoTile, id::kAutoTile, "auto-tile"},
+    {&PrintRequest::trayCheck, id::kTrayCheck, "tray-check"},
 };
 constexpr SwitchControl kRotateSwitch{&PrintRequest::rotate, id::kRotate, "rotate"};
 
@@ -265,47 +268,78 @@ bool OpenPicture(Run& run, const std::string& path) {
   return false;
 }
 
-bool WriteOutputs(Run& run, const std::string& path, const std::string& planesFolder,
-                  const std::string& previewPath) {
+// Where each of a picture's outputs goes; empty for one not asked for.
+struct OutputPaths {
+  std::string planesFolder, previewPath, jobPath;
+};
+
+bool WriteJob(Run& run, const job::JobPieces& job, const std::string& path) {
+  const std::string error = WriteJobFile(job, path);
+  if (!error.empty()) run.ui.report(error);
+  return error.empty();
+}
+
+bool WriteOutputs(Run& run, const std::string& path, const OutputPaths& outputs) {
   app::App& app = run.app;
   if (run.request.info) {
     std::printf("%s\n", InfoJson(app, run.window, path).c_str());
     std::fflush(stdout);
   }
-  if (!planesFolder.empty()) {
+  if (!outputs.planesFolder.empty()) {
     run.ui.setStage("toner planes");
-    const std::string error =
-        WritePlaneFiles(app.inkGrid, app::PlaneOptionsFromWindow(app, run.window), planesFolder,
-                        app::ProgressBarForRows(app, run.window, app.state.outHeight));
+    const std::string error = WritePlaneFiles(
+        app.inkGrid, app::PlaneOptionsFromWindow(app, run.window), outputs.planesFolder,
+        app::ProgressBarForRows(app, run.window, app.state.outHeight));
     if (!error.empty()) {
       run.ui.report(error);
       return false;
     }
   }
-  if (!previewPath.empty()) {
-    const std::string error = WritePreviewFile(run.window.picture(id::kPreview), previewPath);
+  if (!outputs.previewPath.empty()) {
+    const std::string error =
+        WritePreviewFile(run.window.picture(id::kPreview), outputs.previewPath);
     if (!error.empty()) {
       run.ui.report(error);
       return false;
     }
+  }
+  if (!outputs.jobPath.empty()) {
+    run.ui.setStage("print job");
+    const std::optional<job::JobPieces> job = app::MakeImageJob(app, run.window);
+    if (!job) {
+      // The window's message box, when it had one, has said why.
+      run.ui.report("no print job is written for '" + path + "'");
+      return false;
+    }
+    if (!WriteJob(run, *job, outputs.jobPath)) return false;
   }
   return true;
+}
+
+// The blank page needs the sheet settings only, so it goes before any picture is opened.
+bool WriteBlankPage(Run& run) {
+  const std::string& path = run.request.blankPagePath;
+  if (path.empty()) return true;
+  run.ui.setPictureName(platform::FileNameOf(path));
+  run.ui.setStage("blank page");
+  return WriteJob(run, app::MakeBlankJob(run.app, run.window), path);
 }
 
 int RunPictures(Run& run) {
   const PrintRequest& request = run.request;
   const bool several = request.pictures.size() > 1;
-  if (several && !request.previewPath.empty() && !platform::MakeFolders(request.previewPath)) {
-    run.ui.report("cannot make the folder '" + request.previewPath + "': " +
-                  std::strerror(errno));
-    return kExitPictureFailed;
+  // With several pictures these name folders; --planes makes each picture's own.
+  for (const std::string* folder : {&request.previewPath, &request.jobPath}) {
+    if (several && !folder->empty() && !platform::MakeFolders(*folder)) {
+      run.ui.report("cannot make the folder '" + *folder + "': " + std::strerror(errno));
+      return kExitPictureFailed;
+    }
   }
   std::map<std::string, std::string> stems;  // output name -> the picture that took it
   bool failed = false;
   for (const std::string& path : request.pictures) {
     run.ui.setPictureName(platform::FileNameOf(path));
-    std::string planesFolder = request.planesFolder;
-    std::string previewPath = request.previewPath;
+    OutputPaths outputs{request.planesFolder, request.previewPath, request.jobPath};
     if (several) {
       const std::string stem = OutputStem(path);
       if (const auto [taken, added] = stems.emplace(stem, path); !added) {
@@ -314,15 +348,16 @@ int RunPictures(Run& run) {
         failed = true;
         continue;
       }
-      if (!planesFolder.empty()) planesFolder += "/" + stem + kPlanesFolderSuffix;
-      if (!previewPath.empty()) previewPath += "/" + stem + kPreviewSuffix;
+      if (!outputs.planesFolder.empty()) outputs.planesFolder += "/" + stem + kPlanesFolderSuffix;
+      if (!outputs.previewPath.empty()) outputs.previewPath += "/" + stem + kPreviewSuffix;
+      if (!outputs.jobPath.empty()) outputs.jobPath += "/" + stem + kJobSuffix;
     }
     if (!OpenPicture(run, path)) {
       failed = true;
       continue;
     }
     ApplyAfterLoading(run);
-    if (!WriteOutputs(run, path, planesFolder, previewPath)) failed = true;
+    if (!WriteOutputs(run, path, outputs)) failed = true;
   }
   return failed ? kExitPictureFailed : kExitSuccess;
 }
@@ -342,7 +377,13 @@ int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
   int status = kExitSuccess;
   ui.expectWindow([&](HeadlessWindow& window) {
     Run run{app, ui, window, request};
-    status = ApplySheetAndSwitches(run) ? RunPictures(run) : kExitUsage;
+    if (!ApplySheetAndSwitches(run)) {
+      status = kExitUsage;
+    } else {
+      const bool blankWritten = WriteBlankPage(run);
+      status = RunPictures(run);
+      if (!blankWritten) status = kExitPictureFailed;
+    }
     // Closed as a program closes it, not by its close box: the window's place and size are the
     // desktop window's to keep, and this run never showed one.
     window.close(app::kMainWindowClosed);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console_ui.h"
 #include "cli/picture_outputs.h"
 #include "cli/print_run.h"
 #include "support/test_support.h"
@@ -49,6 +50,19 @@ TEST(PrintOptions, DoubleDashEndsTheOptionsAndALoneDashIsAName) {
   EXPECT_FALSE(result.request.quiet);
 }
 
+TEST(PrintOptions, TheBlankPageIsTheOneOutputThatNeedsNoPicture) {
+  const ParseResult blank = Parse({"--blank-page", "blank.prn", "--paper", "A5"});
+  ASSERT_EQ(blank.action, ParseAction::Run) << blank.error;
+  EXPECT_EQ(blank.request.blankPagePath, "blank.prn");
+  EXPECT_TRUE(blank.request.pictures.empty());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--job", "photo.prn"}, std::vector<std::string>{"--info"}}) {
+    const ParseResult result = Parse(arguments);
+    EXPECT_EQ(result.action, ParseAction::UsageError) << arguments[0];
+    EXPECT_EQ(result.error, "no picture file named");
+  }
+}
+
 TEST(PrintOptions, HelpAndVersionWinOverEverythingBeforeThem) {
   EXPECT_EQ(Parse({"--copies", "5", "--help"}).action, ParseAction::Help);
   EXPECT_EQ(Parse({"-h"}).action, ParseAction::Help);
@@ -86,6 +100,24 @@ TEST(PrintOutputs, JsonStringsEscapeWhatJsonCannotHoldAsIs) {
   EXPECT_EQ(JsonString("Grüße.png"), "\"Grüße.png\"");
   // A file name that is not UTF-8 still gives valid JSON.
   EXPECT_EQ(JsonString("bad\xff.png"), "\"bad\\ufffd.png\"");
+}
+
+// Scripts read standard error a line at a time; the window's boxes break their texts anywhere.
+TEST(ConsoleUi, AMessageBoxTextBecomesOneLine) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"The original image is to big\r\nfor the requested copies\r\nPlease reduce the size",
+       "The original image is to big for the requested copies. Please reduce the size"},
+      {"1 Unable to allocate memory.\r\nPlease Reduce resolution\r\n",
+       "1 Unable to allocate memory. Please Reduce resolution"},
+      {"Unable to Copy,\nPlease run again", "Unable to Copy, Please run again"},
+      {"  one \r\n\r\n  two  ", "one two"},
+      {"UNABLE TO OPEN FILE", "UNABLE TO OPEN FILE"},
+      {"\r\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OneLine(c.text), c.line) << c.text;
 }
 
 }  // namespace

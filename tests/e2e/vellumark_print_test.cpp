@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "support/ghostscript_render.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
 
@@ -41,6 +46,10 @@ struct PrintRun {
   std::string shared = root.file("shared");
   std::string work = root.file("work");
   std::string tmp = root.file("tmp");
+  // More of the program's environment, name and value.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // The most bytes a file the program writes may hold; 0 for no limit.
+  rlim_t fileSizeLimit = 0;
 
   PrintRun() {
     vm::test::MakeFolder(shared);
@@ -54,6 +63,7 @@ struct PrintRun {
     setenv("VELLUMARK_USER_DIR", user.c_str(), 1);
     setenv("VELLUMARK_SHARED_DIR", shared.c_str(), 1);
     setenv("TMPDIR", tmp.c_str(), 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   }
 
   // Starts the program in the work folder with its output thrown away; the caller waits for it.
@@ -89,6 +99,12 @@ struct PrintRun {
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
+      if (fileSizeLimit != 0) {
+        // A write past the limit then fails with EFBIG instead of ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+      }
       std::vector<char*> argv;
       for (std::string& word : words) argv.push_back(word.data());
       argv.push_back(nullptr);
@@ -135,12 +151,15 @@ Pgm ReadPgm(const std::string& path) {
   const std::string bytes = ReadWholeFile(path);
   Pgm pgm;
   int maximum = 0, consumed = 0;
-  if (std::sscanf(bytes.c_str(), "P5\n%d %d\n%d\n%n", &pgm.width, &pgm.height, &maximum,
+  // The one line end after the maximum is read by hand: scanf's would take the first pixels
+  // along when they are blank characters.
+  if (std::sscanf(bytes.c_str(), "P5\n%d %d\n%d%n", &pgm.width, &pgm.height, &maximum,
                   &consumed) != 3 ||
-      maximum != 255) {
+      maximum != 255 || bytes.size() <= static_cast<std::size_t>(consumed) ||
+      bytes[consumed] != '\n') {
     return {};
   }
-  pgm.pixels.assign(bytes.begin() + consumed, bytes.end());
+  pgm.pixels.assign(bytes.begin() + consumed + 1, bytes.end());
   if (pgm.pixels.size() != static_cast<std::size_t>(pgm.width) * pgm.height) return {};
   return pgm;
 }
@@ -332,6 +351,10 @@ TEST(VellumarkPrint, UsageErrorsEndWithStatusTwoAndOneLineNamingTheFault) {
       {{"a.png", "--planes"}, "--planes"},
       {{"--auto-tile", "--x-copies", "2", "a.png"}, "--auto-tile"},
       {{"--info"}, "no picture"},
+      {{"a.png", "--job"}, "--job"},
+      {{"--blank-page"}, "--blank-page"},
+      {{"--tray-check=yes", "a.png"}, "--tray-check"},
+      {{"--job", "a.prn", "--blank-page", "a.prn", "a.png"}, "'a.prn'"},
   };
   PrintRun run;
   for (const Case& c : cases) {
@@ -409,24 +432,26 @@ TEST(VellumarkPrint, ABatchGoesOnPastABadPictureAndNamesOutputsAfterEachPicture)
   WriteWholeFile(run.at("more/second.png"),
                  Png(6, 3, vm::test::SolidRgba(6, 3, 255, 255, 255, 255)));
   const Outcome outcome = run({"--info", "--no-rotate", "--planes", "out", "--preview", "out",
-                               "first.png", "bad.png", "more/second.png"});
+                               "--job", "out", "first.png", "bad.png", "more/second.png"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("bad.png"), std::string::npos) << outcome.err;
   EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 2) << outcome.out;
   EXPECT_NE(outcome.out.find("\"file\": \"more/second.png\""), std::string::npos);
   EXPECT_EQ(FilesIn(run.at("out")),
-            (std::vector<std::string>{"first.planes", "first.preview.png", "second.planes",
-                                      "second.preview.png"}));
+            (std::vector<std::string>{"first.planes", "first.preview.png", "first.prn",
+                                      "second.planes", "second.preview.png", "second.prn"}));
+  EXPECT_NE(ReadWholeFile(run.at("out/second.prn")).find("\r\n/cols 8 def"), std::string::npos);
   EXPECT_EQ(ReadPgm(run.at("out/second.planes/cyan.pgm")).width, 6);
   EXPECT_EQ(ReadPgm(run.at("out/first.planes/white.pgm")).width, 4);
 
   // Two pictures of one name: the second would overwrite the first's outputs and is left out.
   vm::test::MakeFolder(run.at("again"));
   WriteWholeFile(run.at("again/first.png"), TinyPicture());
-  const Outcome twice = run({"--planes", "twice", "first.png", "again/first.png"});
+  const Outcome twice =
+      run({"--planes", "twice", "--job", "twice", "first.png", "again/first.png"});
   EXPECT_EQ(twice.status, 1);
   EXPECT_NE(twice.err.find("again/first.png"), std::string::npos) << twice.err;
-  EXPECT_EQ(FilesIn(run.at("twice")), (std::vector<std::string>{"first.planes"}));
+  EXPECT_EQ(FilesIn(run.at("twice")), (std::vector<std::string>{"first.planes", "first.prn"}));
 }
 
 TEST(VellumarkPrint, OutputsThatCannotBeWrittenLeaveNothingBehind) {
@@ -453,6 +478,350 @@ TEST(VellumarkPrint, OutputsThatCannotBeWrittenLeaveNothingBehind) {
   EXPECT_EQ(FilesIn(run.at("planes")),
             (std::vector<std::string>{"cyan.pgm", "magenta.pgm", "white.pgm", "yellow.pgm"}));
   EXPECT_EQ(ReadPgm(run.at("planes/white.pgm")).width, 4);
+}
+
+// A job file cut where the image data begins and ends: the text before it and the data.
+struct JobFile {
+  std::string head, data;
+  bool whole = false;  // both cuts were found
+};
+
+JobFile SplitJob(const std::string& bytes) {
+  const std::string dataStart = "beginimage\r\n", dataEnd = "\r\ngrestore end";
+  JobFile job;
+  const std::size_t start = bytes.find(dataStart);
+  const std::size_t end = bytes.rfind(dataEnd);
+  if (start == std::string::npos || end == std::string::npos || end < start) return job;
+  job.head = bytes.substr(0, start + dataStart.size());
+  job.data = bytes.substr(start + dataStart.size(), end - start - dataStart.size());
+  job.whole = true;
+  return job;
+}
+
+// The whole number after `name` in the job's text, as in "/cols 42 def"; -1 when missing.
+long JobNumber(const std::string& head, const std::string& name) {
+  const std::size_t at = head.find("\r\n" + name + " ");
+  if (at == std::string::npos) return -1;
+  return std::strtol(head.c_str() + at + 2 + name.size(), nullptr, 10);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+const std::string kJobStart = "%!PS-Adobe-3.0\r\n";
+const std::string kJobEnd = std::string("@PJL EOJ\r\n") + '\x04';
+// 1700000000 seconds after 1970 in UTC, as the job's creation date writes it.
+const std::pair<std::string, std::string> kFixedDate{"SOURCE_DATE_EPOCH", "1700000000"};
+constexpr const char* kFixedDateLine = "%%CreationDate: 11-14-2023 22:13:20\r\n";
+
+// The image data is the four planes of one copy, row by row, each row five runs of the image's
+// width: cyan, magenta, yellow, the fourth toner and zeros. The image carries two zero columns
+// on the right and two zero rows at the bottom.
+TEST(VellumarkPrint, TheJobCarriesThePlanesAsThePrinterReadsThem) {
+  PrintRun run;
+  run.environment.push_back(kFixedDate);
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  for (const char* mode : {"white", "black"}) {
+    SCOPED_TRACE(mode);
+    const Outcome outcome =
+        run({"--mode", mode, "--no-rotate", "--job", "tiny.prn", "--planes", "planes", "tiny.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string bytes = ReadWholeFile(run.at("tiny.prn"));
+    EXPECT_EQ(bytes.compare(0, kJobStart.size(), kJobStart), 0) << bytes.substr(0, 40);
+    EXPECT_TRUE(EndsWith(bytes, kJobEnd));
+    EXPECT_NE(bytes.find(kFixedDateLine), std::string::npos);
+    const JobFile job = SplitJob(bytes);
+    ASSERT_TRUE(job.whole);
+    std::vector<Pgm> planes;
+    for (const std::string name : {"cyan", "magenta", "yellow", mode}) {
+      planes.push_back(ReadPgm(run.at("planes/" + name + ".pgm")));
+    }
+    const int width = planes[0].width, height = planes[0].height;
+    ASSERT_EQ(width, 4);
+    ASSERT_EQ(height, 2);
+    const long cols = JobNumber(job.head, "/cols"), rows = JobNumber(job.head, "/rows");
+    EXPECT_EQ(cols, width + 2);
+    EXPECT_EQ(rows, height + 2);
+    ASSERT_EQ(job.data.size(), static_cast<std::size_t>(cols * rows * 5));
+    std::string expected(job.data.size(), '\0');
+    for (int row = 0; row < height; ++row) {
+      for (int plane = 0; plane < 4; ++plane) {
+        for (int x = 0; x < width; ++x) {
+          expected[(row * 5 + plane) * cols + x] =
+              static_cast<char>(planes[plane].pixels[row * width + x]);
+        }
+      }
+    }
+    EXPECT_EQ(job.data, expected);
+  }
+}
+
+TEST(VellumarkPrint, AJobChangesWithItsSettingsAndNothingElse) {
+  PrintRun run;
+  run.environment.push_back(kFixedDate);
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  for (const char* name : {"first.prn", "second.prn"}) {
+    const Outcome outcome = run({"--job", name, "tiny.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+  }
+  const std::string first = ReadWholeFile(run.at("first.prn"));
+  EXPECT_FALSE(first.empty());
+  EXPECT_TRUE(first == ReadWholeFile(run.at("second.prn"))) << "two runs, one date, one job";
+
+  // "Tray Check" is the printer's page size check.
+  struct Case {
+    const char* option;
+    const char* block;
+  };
+  for (const Case& c : {Case{"--tray-check", "%%BeginFeature: *ZRPageSizeCheck True\r\n"},
+                        Case{"--no-tray-check", "%%BeginFeature: *ZRPageSizeCheck False\r\n"}}) {
+    const Outcome outcome = run({c.option, "--job", "checked.prn", "tiny.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(ReadWholeFile(run.at("checked.prn")).find(c.block), std::string::npos) << c.option;
+  }
+}
+
+// A picture of 150 x 150 pixels at 2400 dpi prints 4.5 points wide. Its copies over A4 would
+// make an image of more than a gigabyte, which the printer cannot take.
+TEST(VellumarkPrint, CopiesTooManyForOneImageGiveNoJobAndTheBatchGoesOn) {
+  PrintRun run;
+  WriteWholeFile(run.at("dense.png"),
+                 Png(150, 150, vm::test::SolidRgba(150, 150, 30, 90, 200, 255), 2400));
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      // 99 x 99 copies: 14852 pixels square, five bytes each.
+      {"typed copies", {"--x-copies", "99", "--y-copies", "99"}},
+      // As many as fit with their gaps: about 19000 x 27000 pixels.
+      {"automatic tile", {"--auto-tile"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> arguments = c.options;
+    for (const char* more : {"--job", "jobs", "dense.png", "tiny.png"}) {
+      arguments.emplace_back(more);
+    }
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(FilesIn(run.at("jobs")), std::vector<std::string>{"tiny.prn"});
+    // The window's message box, on one line, and the program's own line naming the picture.
+    const std::size_t said = outcome.err.find("The original image is to big");
+    ASSERT_NE(said, std::string::npos) << outcome.err;
+    const std::string line = outcome.err.substr(said, outcome.err.find('\n', said) - said);
+    EXPECT_NE(line.find("for the requested copies. Please reduce"), std::string::npos) << line;
+    EXPECT_NE(outcome.err.find("'dense.png'"), std::string::npos) << outcome.err;
+    std::filesystem::remove_all(run.at("jobs"));
+  }
+}
+
+TEST(VellumarkPrint, AJobThatCannotBeWrittenLeavesNothingBehind) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  WriteWholeFile(run.at("plain-file"), "a file, not a folder");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--job", "plain-file/tiny.prn", "tiny.png"},
+        std::vector<std::string>{"--blank-page", "plain-file/blank.prn"},
+        // Several pictures want a folder for their jobs.
+        std::vector<std::string>{"--job", "plain-file", "tiny.png", "tiny-again.png"}}) {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 1) << arguments[1] << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find("'plain-file"), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(FilesIn(run.work), (std::vector<std::string>{"plain-file", "tiny.png"}));
+
+  // The disk fills up in the middle of the image data: 99 x 99 copies make about 400 kB of it,
+  // and no file may grow past 100 kB.
+  run.fileSizeLimit = 100'000;
+  const Outcome full = run({"--x-copies", "99", "--y-copies", "99", "--job", "large.prn",
+                            "tiny.png"});
+  run.fileSizeLimit = 0;
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("'large.prn'"), std::string::npos) << full.err;
+  EXPECT_EQ(FilesIn(run.work), (std::vector<std::string>{"plain-file", "tiny.png"}))
+      << "no part-written job under any name";
+  ASSERT_EQ(run({"--x-copies", "99", "--y-copies", "99", "--job", "large.prn", "tiny.png"}).status,
+            0);
+  EXPECT_GT(ReadWholeFile(run.at("large.prn")).size(), 300'000u) << "the limit was passed";
+}
+
+// Renaming a finished job over a path replaces whatever is there: only a regular file may be.
+TEST(VellumarkPrint, OnlyARegularFileIsReplacedByAnOutput) {
+  PrintRun run;
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  WriteWholeFile(run.at("kept.prn"), "an older job");
+  ASSERT_EQ(mkfifo(run.at("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("kept.prn", run.at("link.prn").c_str()), 0);
+  vm::test::MakeFolder(run.at("folder.prn"));
+  struct Case {
+    const char* option;
+    const char* target;
+    mode_t type;
+  };
+  for (const Case& c : {Case{"--job", "pipe", S_IFIFO}, Case{"--job", "link.prn", S_IFLNK},
+                        Case{"--job", "folder.prn", S_IFDIR},
+                        Case{"--blank-page", "link.prn", S_IFLNK},
+                        Case{"--preview", "pipe", S_IFIFO}}) {
+    const Outcome outcome = run({c.option, c.target, "tiny.png"});
+    EXPECT_EQ(outcome.status, 1) << c.option << " " << c.target;
+    EXPECT_NE(outcome.err.find(std::string("'") + c.target + "'"), std::string::npos)
+        << outcome.err;
+    struct stat info {};
+    ASSERT_EQ(lstat(run.at(c.target).c_str(), &info), 0) << c.target;
+    EXPECT_EQ(info.st_mode & S_IFMT, c.type) << c.target << " is still what it was";
+  }
+  EXPECT_EQ(ReadWholeFile(run.at("kept.prn")), "an older job");
+  EXPECT_EQ(FilesIn(run.work), (std::vector<std::string>{"folder.prn", "kept.prn", "link.prn",
+                                                         "pipe", "tiny.png"}));
+  // A regular file is replaced.
+  const Outcome outcome = run({"--job", "kept.prn", "tiny.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadWholeFile(run.at("kept.prn")).compare(0, kJobStart.size(), kJobStart), 0);
+}
+
+// The blank page feeds a sheet through the printer: a 45 x 45 image of nothing but zeros, under
+// the sheet options given, with no picture needed.
+TEST(VellumarkPrint, TheBlankPageNeedsNoPicture) {
+  PrintRun run;
+  const Outcome outcome = run({"--blank-page", "blank.prn", "--paper", "A5", "--copies", "3"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string bytes = ReadWholeFile(run.at("blank.prn"));
+  EXPECT_EQ(bytes.compare(0, kJobStart.size(), kJobStart), 0);
+  EXPECT_TRUE(EndsWith(bytes, kJobEnd));
+  const JobFile job = SplitJob(bytes);
+  ASSERT_TRUE(job.whole);
+  EXPECT_EQ(JobNumber(job.head, "/cols"), 45);
+  EXPECT_EQ(JobNumber(job.head, "/rows"), 45);
+  EXPECT_TRUE(job.data == std::string(45 * 5 * 45, '\0')) << job.data.size() << " bytes";
+  EXPECT_NE(job.head.find("/PageSize [420 595]"), std::string::npos) << "A5";
+  EXPECT_NE(job.head.find("NumCopies 3"), std::string::npos);
+  EXPECT_EQ(FilesIn(run.work), std::vector<std::string>{"blank.prn"});
+}
+
+// The numbers before `word` on the first line after `from` that ends in it, as in
+// " 281 405 translate".
+std::vector<double> JobLineNumbers(const std::string& head, const std::string& word,
+                                   std::size_t from = 0) {
+  const std::size_t end = head.find(" " + word + "\r\n", from);
+  if (end == std::string::npos) return {};
+  const std::size_t start = head.rfind('\n', end) + 1;
+  std::vector<double> numbers;
+  const char* at = head.data() + start;
+  const char* stop = head.data() + end;
+  while (at < stop) {
+    if (*at == ' ') {
+      ++at;
+      continue;
+    }
+    double number = 0;
+    const auto [next, error] = std::from_chars(at, stop, number);
+    if (error != std::errc()) return {};
+    numbers.push_back(number);
+    at = next;
+  }
+  return numbers;
+}
+
+// Empty when the separation holds 255 minus the plane with its top-left pixel at (left, top)
+// and 255 everywhere else; otherwise the first difference.
+std::string SeparationDifference(const vm::test::Separation& separation, const Pgm& plane,
+                                 int left, int top) {
+  for (int y = 0; y < separation.height; ++y) {
+    for (int x = 0; x < separation.width; ++x) {
+      const int px = x - left, py = y - top;
+      const bool inside = px >= 0 && px < plane.width && py >= 0 && py < plane.height;
+      const int expected = inside ? 255 - plane.pixels[py * plane.width + px] : 255;
+      if (separation.at(x, y) != expected) {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+               std::to_string(separation.at(x, y)) + ", not " + std::to_string(expected);
+      }
+    }
+  }
+  return "";
+}
+
+// The job as a printer puts it on paper: rendered at one device pixel an image pixel, each
+// separation is its toner plane where the job places the image, and blank everywhere else.
+TEST(VellumarkPrint, TheRenderedJobPutsEachPlaneOnTheSheetAndNothingElse) {
+  PrintRun run;
+  // 16 x 24 pixels at 72 dpi: with its two zero columns and rows the image prints at about
+  // 81 x 78 pixels an inch, a small page to render. Every pixel has some ink, so the image's
+  // edges show.
+  constexpr int kWidth = 16, kHeight = 24;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (const int value : {x * 15, y * 10, 255 - (x + y) * 6, 255}) {
+        rgba.push_back(static_cast<std::uint8_t>(value));
+      }
+    }
+  }
+  WriteWholeFile(run.at("photo.png"), Png(kWidth, kHeight, rgba, 72));
+  for (const char* mode : {"white", "black"}) {
+    SCOPED_TRACE(mode);
+    const Outcome outcome = run({"--mode", mode, "--no-rotate", "--info", "--job", "out.prn",
+                                 "--planes", "planes", "photo.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<Pgm> planes;
+    for (const std::string name : {"cyan", "magenta", "yellow", mode}) {
+      planes.push_back(ReadPgm(run.at("planes/" + name + ".pgm")));
+      ASSERT_EQ(planes.back().width, kWidth) << name;
+      ASSERT_EQ(planes.back().height, kHeight) << name;
+    }
+    const std::string job = ReadWholeFile(run.at("out.prn"));
+    const JobFile parts = SplitJob(job);
+    ASSERT_TRUE(parts.whole);
+    const long cols = JobNumber(parts.head, "/cols"), rows = JobNumber(parts.head, "/rows");
+    const std::size_t image = parts.head.find("\r\n/cols ");
+    const std::vector<double> translate = JobLineNumbers(parts.head, "translate", image);
+    const std::vector<double> scale = JobLineNumbers(parts.head, "scale", image);
+    ASSERT_EQ(translate.size(), 2u);
+    ASSERT_EQ(scale.size(), 2u);
+    ASSERT_GT(scale[0], 0);
+    ASSERT_GT(scale[1], 0);
+
+    vm::test::RenderRequest request;
+    request.job = job;
+    request.xDpi = 72.0 * cols / scale[0];
+    request.yDpi = 72.0 * rows / scale[1];
+    request.pageWidthPoints = static_cast<int>(JsonNumber(outcome.out, "paper.width"));
+    request.pageHeightPoints = static_cast<int>(JsonNumber(outcome.out, "paper.height"));
+    const vm::test::RenderResult rendered = vm::test::RenderSeparations(request);
+    ASSERT_TRUE(rendered.ran) << rendered.output;
+    EXPECT_FALSE(rendered.reportedError) << rendered.output;
+    const vm::test::Separation* separations[] = {&rendered.cyan, &rendered.magenta,
+                                                 &rendered.yellow, &rendered.black};
+
+    // The page's user space starts 12.99968 points in from the sheet's left edge and 829.00067
+    // up from its bottom, downwards; the image is translated from there. The device's rows are
+    // counted from the bottom of the sheet.
+    const double left = (12.99968 + translate[0]) * request.xDpi / 72;
+    const double top =
+        rendered.black.height - (829.00067 - translate[1]) * request.yDpi / 72;
+    const int nearLeft = static_cast<int>(std::lround(left));
+    const int nearTop = static_cast<int>(std::lround(top));
+    bool found = false;
+    for (int dy = -1; dy <= 1 && !found; ++dy) {
+      for (int dx = -1; dx <= 1 && !found; ++dx) {
+        const int x = nearLeft + dx, y = nearTop + dy;
+        if (std::fabs(x - left) > 1 || std::fabs(y - top) > 1) continue;
+        found = true;
+        for (int plane = 0; plane < 4 && found; ++plane) {
+          found = SeparationDifference(*separations[plane], planes[plane], x, y).empty();
+        }
+      }
+    }
+    if (!found) {
+      for (int plane = 0; plane < 4; ++plane) {
+        ADD_FAILURE() << "separation " << plane << " at (" << left << ", " << top << "): "
+                      << SeparationDifference(*separations[plane], planes[plane], nearLeft,
+                                              nearTop);
+      }
+    }
+  }
 }
 
 TEST(VellumarkPrint, ThePreviewIsTheSheetAtTheWidthAsked) {
