@@ -9,6 +9,7 @@
 
 #include "job/job_writer.h"
 #include "support/test_support.h"
+#include "whole_job.h"
 
 namespace vm::job {
 namespace {
@@ -76,14 +77,6 @@ SheetFeatures Sheet(std::string paper, int width, int height) {
   sheet.paperHeight = height;
   sheet.printerModel = "V711IR";
   return sheet;
-}
-
-std::string WholeJob(const JobPieces& job) {
-  std::string bytes(View(job.head));
-  bytes.append(job.data.begin(), job.data.end());
-  bytes += View(job.tail);
-  bytes += static_cast<char>(kEndOfJobByte);
-  return bytes;
 }
 
 struct JobCase {

@@ -13,6 +13,7 @@
 #include "job/job_writer.h"
 #include "platform/decimal_text.h"
 #include "support/ghostscript_render.h"
+#include "whole_job.h"
 
 namespace vm::job {
 namespace {
@@ -94,14 +95,6 @@ std::pair<double, double> PairBefore(const std::string& text, const std::string&
   if (words.size() < 2) return {-1, -1};
   return {platform::ParseDecimal(words[words.size() - 2]).value_or(-1),
           platform::ParseDecimal(words.back()).value_or(-1)};
-}
-
-std::string WholeJob(const JobPieces& job) {
-  std::string bytes(View(job.head));
-  bytes.append(job.data.begin(), job.data.end());
-  bytes += View(job.tail);
-  bytes += static_cast<char>(kEndOfJobByte);
-  return bytes;
 }
 
 // The composed image as the printer should get it, from the planes and the gaps alone:
