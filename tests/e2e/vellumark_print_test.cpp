@@ -560,14 +560,24 @@ TEST(VellumarkPrint, TheJobCarriesThePlanesAsThePrinterReadsThem) {
 TEST(VellumarkPrint, AJobChangesWithItsSettingsAndNothingElse) {
   PrintRun run;
   run.environment.push_back(kFixedDate);
-  WriteWholeFile(run.at("tiny.png"), TinyPicture());
-  for (const char* name : {"first.prn", "second.prn"}) {
-    const Outcome outcome = run({"--job", name, "tiny.png"});
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-  }
+  // 5 x 3 pixels at 300 dpi print about 1.2 x 0.72 points: the scale line has decimals.
+  WriteWholeFile(run.at("tiny.png"), Png(5, 3, vm::test::SolidRgba(5, 3, 30, 90, 200, 255), 300));
+  const Outcome firstRun = run({"--job", "first.prn", "tiny.png"});
+  ASSERT_EQ(firstRun.status, 0) << firstRun.err;
+  // The second run as a German user, whose locale writes "72,5": the job's numbers ignore it.
+  run.environment.emplace_back("LC_ALL", "de_DE.UTF-8");
+  const Outcome secondRun = run({"--job", "second.prn", "tiny.png"});
+  ASSERT_EQ(secondRun.status, 0) << secondRun.err;
+  run.environment.pop_back();
   const std::string first = ReadWholeFile(run.at("first.prn"));
   EXPECT_FALSE(first.empty());
   EXPECT_TRUE(first == ReadWholeFile(run.at("second.prn"))) << "two runs, one date, one job";
+  const std::size_t scale = first.find(" scale\r\nlevel2");
+  ASSERT_NE(scale, std::string::npos);
+  const std::size_t lineStart = first.rfind('\n', scale) + 1;
+  const std::string scaleLine = first.substr(lineStart, scale - lineStart);
+  EXPECT_TRUE(scaleLine.starts_with(" 1.2") && scaleLine.find(',') == std::string::npos)
+      << scaleLine;
 
   // "Tray Check" is the printer's page size check.
   struct Case {
