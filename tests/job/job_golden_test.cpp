@@ -59,7 +59,8 @@ colour::PlaneImage TinyPlanes() {
   for (int row = 0; row < 2; ++row) {
     for (int run = 0; run < 5; ++run) {
       for (int x = 0; x < 3; ++x) {
-        planes.bytes.push_back(run == 4 ? 0 : static_cast<std::uint8_t>(1 + 64 * run + 8 * row + x));
+        const int value = run == 4 ? 0 : 1 + 64 * run + 8 * row + x;
+        planes.bytes.push_back(static_cast<std::uint8_t>(value));
       }
     }
   }

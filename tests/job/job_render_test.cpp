@@ -158,8 +158,10 @@ void RenderAndCompare(const RenderCase& test) {
   const auto [scaleX, scaleY] = PairBefore(head, " scale\r\nlevel2 {");
   const auto [tx, ty] = PairBefore(head, " translate\r\n");
   const auto across = test.copies.across, down = test.copies.down;
-  const int gapX = static_cast<int>(std::trunc(double{kWidth} * test.gapXPoints / test.copies.copyWidth));
-  const int gapY = static_cast<int>(std::trunc(double{kWidth} * test.gapYPoints / test.copies.copyWidth));
+  // Gaps in whole pixels at the density across, both ways.
+  const double copyWidth = test.copies.copyWidth;
+  const int gapX = static_cast<int>(std::trunc(double{kWidth} * test.gapXPoints / copyWidth));
+  const int gapY = static_cast<int>(std::trunc(double{kWidth} * test.gapYPoints / copyWidth));
   ASSERT_EQ(cols, kWidth * across + 2 + gapX * (across - 1));
   ASSERT_EQ(rows, kHeight * down + 2 + gapY * (down - 1));
   EXPECT_EQ(tx, std::max(0, test.originX - 13));  // the origin lies 13 points in

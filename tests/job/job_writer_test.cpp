@@ -116,7 +116,9 @@ std::vector<std::uint8_t> NumberedPlanes() {
   std::vector<std::uint8_t> planes;
   for (int row = 0; row < 2; ++row) {
     for (int run = 0; run < kRunsPerRow; ++run) {
-      for (int x = 0; x < 2; ++x) planes.push_back(static_cast<std::uint8_t>(100 * row + 10 * run + x + 1));
+      for (int x = 0; x < 2; ++x) {
+        planes.push_back(static_cast<std::uint8_t>(100 * row + 10 * run + x + 1));
+      }
     }
   }
   return planes;
@@ -291,7 +293,8 @@ TEST(BlankJob, DeclaresAndCarriesA45PixelImageOfZeros) {
   const std::string head = Text(job.head);
   EXPECT_NE(head.find("%%Title: Vellumark - blank\r\n"), std::string::npos);
   EXPECT_NE(head.find("%%CreationDate: 12-31-2026 23:59:58\r\n"), std::string::npos);
-  EXPECT_NE(head.find("\r\n/rows 45 def\r\n/cols 45 def\r\n268 393 translate\r\n 33.5 33.45 scale\r\n"),
+  EXPECT_NE(head.find("\r\n/rows 45 def\r\n/cols 45 def\r\n268 393 translate\r\n"
+                      " 33.5 33.45 scale\r\n"),
             std::string::npos);
   EXPECT_EQ(job.data, std::vector<std::uint8_t>(45 * 5 * 45, 0));
 }
