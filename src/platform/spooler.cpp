@@ -4,11 +4,13 @@ namespace vm::platform {
 
 SpoolResult SendRawDocument(Spooler& spooler, const std::string& queue,
                             const std::string& documentName,
-                            const std::vector<std::span<const std::uint8_t>>& pieces) {
+                            const std::vector<std::span<const std::uint8_t>>& pieces,
+                            const std::function<void(std::size_t piece)>& beforePiece) {
   SpoolResult result = spooler.startRawDocument(queue, documentName);
   if (!result.ok) return result;
-  for (std::span<const std::uint8_t> piece : pieces) {
-    result = spooler.writeRawPiece(piece);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (beforePiece) beforePiece(i);
+    result = spooler.writeRawPiece(pieces[i]);
     if (!result.ok) {
       spooler.abortRawDocument();
       return result;

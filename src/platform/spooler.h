@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,9 +56,11 @@ class Spooler {
   }
 };
 
-// Sends one whole RAW document made of `pieces`, in order; stops at the first failed step.
+// Sends one whole RAW document made of `pieces`, in order; stops at the first failed step and
+// cancels the document. `beforePiece`, when given, is told the index of each piece before it goes.
 SpoolResult SendRawDocument(Spooler& spooler, const std::string& queue,
                             const std::string& documentName,
-                            const std::vector<std::span<const std::uint8_t>>& pieces);
+                            const std::vector<std::span<const std::uint8_t>>& pieces,
+                            const std::function<void(std::size_t piece)>& beforePiece = {});
 
 }  // namespace vm::platform
