@@ -105,8 +105,8 @@ struct App {
   std::function<double()> clockSeconds;
   // Waits while the printer takes a mode switch; empty sleeps. Tests record the waits instead.
   std::function<void(std::chrono::milliseconds)> sleep;
-  // Sends a printer command as one raw document to the chosen queue; false when it did not get
-  // through. Empty until raw delivery exists: nothing is sent then.
+  // Stands in for the printer in tests: takes the printer commands that would go to the chosen
+  // queue and says whether they got through. Empty: they go to the queue through the spooler.
   std::function<bool(std::span<const std::uint8_t> command)> sendPrinterCommand;
 };
 

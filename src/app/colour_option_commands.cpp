@@ -2,6 +2,7 @@
 
 #include "app/main_commands.h"
 #include "app/main_window_ids.h"
+#include "app/print_commands.h"
 #include "app/picture_preview.h"
 #include "app/sheet_preview.h"
 #include "app/size_commands.h"
@@ -50,10 +51,9 @@ void ApplyMediaPresets(App& app, ui::Window& main, const std::string& mediaName)
 }
 
 void RunColourModeDialog(App& app, ui::Window& main) {
-  colour::PrinterModeSwitch modeSwitch{app.sendPrinterCommand, {}, app.sleep};
-  if (modeSwitch.send) {
-    modeSwitch.whiteModeCommand = printer::DriverSettingCommand(printer::DriverSetting::Off);
-  }
+  colour::PrinterModeSwitch modeSwitch{PrinterCommandSender(app),
+                                       printer::DriverSettingCommand(printer::DriverSetting::Off),
+                                       app.sleep};
   if (colour::RunColourModeDialog(app.ui, app.texts, app.settings, modeSwitch)) {
     ApplyColourModeControls(app, main);
   }

@@ -15,6 +15,7 @@
 #include "app/picture_commands.h"
 #include "app/picture_preview.h"
 #include "app/preview_background.h"
+#include "app/print_commands.h"
 #include "app/sheet_preview.h"
 #include "app/size_commands.h"
 #include "app/status_line.h"
@@ -31,16 +32,8 @@ using ui::EventKind;
 
 constexpr int kMostCopies = 99;
 
-// Printing, the printer mode and saved configurations are not built yet: say so rather than do
-// nothing.
+// The printer mode and saved configurations are not built yet: say so rather than do nothing.
 void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
-
-void OnPrint(App& app, ui::Window& window) {
-  if (!app.state.pictureLoaded) return;
-  settings::WriteUserSetting(app.settings, settings::section::kActive, settings::key::kPrinter,
-                             window.text(id::kPrinterList));
-  ShowNotAvailableYet(app);
-}
 
 void OnPosterise(App& app, ui::Window& window) {
   const bool displayWhite = window.checked(id::kDisplayWhite);
@@ -84,14 +77,14 @@ void OnMenu(App& app, ui::Window& window, int item) {
       RunLayout(app, window);
       return;
     case id::kMenuPrint:
-      OnPrint(app, window);
+      PrintPicture(app, window);
       return;
     case id::kMenuPrintMargins:
       RunMarginsDialog(app, window);
       RunLayout(app, window);
       return;
     case id::kMenuPrintBlank:
-      ShowNotAvailableYet(app);
+      PrintBlankPage(app, window);
       return;
     case id::kMenuExit:
       CloseMainWindow(app, window, kMainWindowClosed);
@@ -199,7 +192,7 @@ void OnControl(App& app, ui::Window& window, int control) {
       CloseMainWindow(app, window, kMainWindowClosed);
       return;
     case id::kPrintButton:
-      OnPrint(app, window);
+      PrintPicture(app, window);
       return;
     case id::kMirror:
       RewriteSizeBoxes(app, window);

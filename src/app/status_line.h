@@ -18,6 +18,7 @@ enum StatusText {
   kStatusPrinting = 40,            // the job is being handed to the spooler
   kStatusSentToPrinter = 41,       // the spooler accepted the job
   kStatusNotAvailableYet = 201,    // a command whose work this version does not do yet
+  kStatusPrintFailed = 202,        // the print queue did not take the job
 };
 
 // Writes the text into the status line of the open main window; nothing without one.

@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 186> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 189> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -208,6 +208,9 @@ constexpr std::array<BuiltinText, 186> kBuiltinTexts = {{
      "characters count). Please choose another name."},
     {200, "This name cannot be used:\\nit must not contain the character ^ and must not be ----."},
     {201, "<<<<<  Not available yet   >>>>>"},
+    {202, "<<<<<     Print failed     >>>>>"},
+    {203, "The job could not be sent to the print queue"},
+    {204, "No printer is chosen: please pick one in the printer list."},
 }};
 
 }  // namespace

@@ -83,12 +83,17 @@ TEST_F(ColourOptionsTest, WhiteStoresTheModeThenSendsTheCommandAndWaits) {
 }
 
 TEST_F(ColourOptionsTest, WhiteIsStoredWhenTheCommandCannotBeSent) {
-  for (bool printerAttached : {true, false}) {
-    SCOPED_TRACE(printerAttached ? "printer refuses" : "no delivery");
+  enum class Printer { Refuses, QueueRefuses, NoSpooler };
+  for (const Printer printer : {Printer::Refuses, Printer::QueueRefuses, Printer::NoSpooler}) {
+    const bool printerAttached = printer == Printer::Refuses;
+    SCOPED_TRACE(static_cast<int>(printer));
     sent_.clear();
     waits_.clear();
     install_.app.sendPrinterCommand = nullptr;
     if (printerAttached) AttachPrinter(false);
+    // The test spooler's queues take no documents; without a spooler nothing is tried at all.
+    install_.app.spooler = printer == Printer::NoSpooler ? nullptr : &install_.spooler;
+    const std::size_t messagesBefore = install_.ui.messages().size();
     setBlackMode(true);
     install_.setShared("ACTIVE", "Print Set", "off");
     WithMain([&](HeadlessWindow& main) {
@@ -98,7 +103,10 @@ TEST_F(ColourOptionsTest, WhiteIsStoredWhenTheCommandCannotBeSent) {
       EXPECT_EQ(shared("Print Set"), "on");
       EXPECT_EQ(main.text(id::kModeLabel), "White Mode");
       EXPECT_EQ(sent_.size(), printerAttached ? 1u : 0u);
-      EXPECT_EQ(waits_.size(), sent_.size());
+      EXPECT_EQ(waits_.size(), printer == Printer::NoSpooler ? 0u : 1u);
+      // A queue that does not take the command says so; the stand-in printer has no words.
+      EXPECT_EQ(install_.ui.messages().size() - messagesBefore,
+                printer == Printer::QueueRefuses ? 1u : 0u);
     });
   }
 }

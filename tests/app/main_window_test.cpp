@@ -320,16 +320,13 @@ TEST(MainWindow, PrintStoresThePrinterOnlyWithAPictureLoaded) {
     main.fireTimer(id::kPrinterTimer);
     EXPECT_TRUE(main.click(id::kPrintButton));
     EXPECT_EQ(install.user("Active", "Printer"), "V711IR-a");
-    // Printing itself is not built yet, and the status line says so rather than nothing.
-    EXPECT_EQ(main.text(id::kStatusLine), kNotYet);
   });
 }
 
 TEST(MainWindow, CommandsNotBuiltYetSayIt) {
   Installation install;
   WithMainWindow(install, [&](HeadlessWindow& main) {
-    for (int item : {id::kMenuPrintBlank, id::kMenuPrinterMode, id::kMenuSaveSettings,
-                     id::kMenuLoadSettings}) {
+    for (int item : {id::kMenuPrinterMode, id::kMenuSaveSettings, id::kMenuLoadSettings}) {
       SetStatus(install.app, kStatusLoaded);
       HandleMainCommand(install.app, main, ui::MakeEvent(EventKind::Menu, item));
       EXPECT_EQ(main.text(id::kStatusLine), "<<<<<  Not available yet   >>>>>") << item;
