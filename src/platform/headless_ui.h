@@ -157,7 +157,12 @@ class HeadlessUi : public Ui {
                            MessageButtons buttons) override;
   std::optional<std::string> openFileDialog(const FileDialogForm& form) override;
   std::optional<std::string> saveFileDialog(const FileDialogForm& form) override;
-  void processEvents() override {}
+  // Long work lets the window breathe here; a test may act in those moments, as a user or the
+  // system would while a job is being sent.
+  void processEvents() override {
+    if (onProcessEvents) onProcessEvents();
+  }
+  std::function<void()> onProcessEvents;
   void setBusyCursor(bool on) override;
   void openDocument(const std::string& path) override { documents_.push_back(path); }
   Rect desktop() const override { return desktop_; }

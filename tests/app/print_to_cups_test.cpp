@@ -1,0 +1,123 @@
+// Printing from the main window into a real print server: the bytes the printer receives are the
+// job, and every way a queue can fail ends in a warning with nothing left half-sent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window_ids.h"
+#include "app/print_commands.h"
+#include "app/print_job.h"
+#include "image/image_library.h"
+#include "installation.h"
+#include "platform/cups_spooler.h"
+#include "support/cups_harness.h"
+#include "support/picture_files.h"
+
+namespace vm::app {
+namespace {
+
+using ui::HeadlessWindow;
+
+constexpr int kStatusSent = 41, kStatusFailed = 202;
+
+std::vector<int> NewJobs(const std::vector<int>& before, const std::vector<int>& now) {
+  std::vector<int> added;
+  for (int id : now) {
+    if (std::find(before.begin(), before.end(), id) == before.end()) added.push_back(id);
+  }
+  return added;
+}
+
+// The printer list shows the model's queues: each name carries "V711IR".
+class PrintToCups : public test::SharedCupsServerTest<PrintToCups> {
+ public:
+  static void AddQueues(test::CupsServer& server, const std::string& device, const Check& check) {
+    check(server.addRawQueue("V711IR-raw", device));
+    check(server.addRawQueue("V711IR-stopped", device));
+    check(server.stopQueue("V711IR-stopped"));
+    check(server.addRawQueue("V711IR-refusing", device));
+    check(server.rejectJobs("V711IR-refusing"));
+  }
+
+  static void SetUpTestSuite() {
+    image::InitImageLibrary();
+    SharedCupsServerTest::SetUpTestSuite();
+  }
+
+ protected:
+  void SetUp() override {
+    SharedCupsServerTest::SetUp();
+    spooler_ = platform::MakeCupsSpooler();
+    install.app.spooler = spooler_.get();
+  }
+
+  void LoadPicture(HeadlessWindow& main) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 30; ++x) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(12 * y),
+                                 90, 255});
+      }
+    }
+    const std::string path = install.root.file("photo.png");
+    test::WriteWholeFile(path, test::PngBytes(30, 20, rgba));
+    ASSERT_TRUE(main.drop({path}, id::kPreview));
+  }
+
+  static std::vector<std::uint8_t> Bytes(const job::JobPieces& job) {
+    std::vector<std::uint8_t> bytes = job.head.bytes;
+    bytes.insert(bytes.end(), job.data.begin(), job.data.end());
+    bytes.insert(bytes.end(), job.tail.bytes.begin(), job.tail.bytes.end());
+    bytes.push_back(job::kEndOfJobByte);
+    return bytes;
+  }
+
+  std::string slot(int number) const { return text::UiText(install.app.texts, number); }
+
+  test::ScopedVariable fixedDate_{"SOURCE_DATE_EPOCH", "1772787907"};
+  Installation install;
+  std::unique_ptr<platform::Spooler> spooler_;
+};
+
+TEST_F(PrintToCups, ThePrinterReceivesTheJobByteForByte) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadPicture(main);
+    ASSERT_TRUE(main.choose(id::kPrinterList, "V711IR-raw"));
+    main.type(id::kCopies, "2");
+    const std::vector<std::uint8_t> expected = Bytes(*MakeImageJob(install.app, main));
+    EXPECT_TRUE(main.click(id::kPrintButton));
+    EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusSent));
+    ASSERT_TRUE(listener_->waitForClosedConnections(1, std::chrono::seconds(20)));
+    ASSERT_EQ(listener_->connections().size(), 1u);
+    EXPECT_TRUE(listener_->connections()[0] == expected);
+    EXPECT_EQ(listener_->connections()[0].back(), 4);
+  });
+}
+
+TEST_F(PrintToCups, QueuesThatCannotTakeTheJobGiveTheWarningAndKeepNothing) {
+  // Listed when the window opens, deleted before Print is pressed.
+  ASSERT_TRUE(server_->addRawQueue("V711IR-doomed", listener_->socketUri()));
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadPicture(main);
+    ASSERT_TRUE(server_->removeQueue("V711IR-doomed"));
+    const std::vector<int> jobsBefore = server_->activeJobIds();
+    for (const char* queue : {"V711IR-stopped", "V711IR-refusing", "V711IR-doomed"}) {
+      SCOPED_TRACE(queue);
+      ASSERT_TRUE(main.choose(id::kPrinterList, queue));
+      const std::size_t messages = install.ui.messages().size();
+      EXPECT_TRUE(main.click(id::kPrintButton));
+      EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusFailed));
+      ASSERT_EQ(install.ui.messages().size(), messages + 1);
+      EXPECT_NE(install.ui.messages().back().text.find(queue), std::string::npos)
+          << install.ui.messages().back().text;
+    }
+    EXPECT_EQ(NewJobs(jobsBefore, server_->activeJobIds()), std::vector<int>{});
+    EXPECT_TRUE(listener_->connections().empty());
+  });
+}
+
+}  // namespace
+}  // namespace vm::app
