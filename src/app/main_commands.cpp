@@ -88,6 +88,7 @@ void OnMenu(App& app, ui::Window& window, int item) {
       return;
     case id::kMenuPrintMargins:
       RunMarginsDialog(app, window);
+      KeepSingleCopyOnSheet(app, window);
       RunLayout(app, window);
       return;
     case id::kMenuPrintBlank:
@@ -181,6 +182,7 @@ void OnControl(App& app, ui::Window& window, int control) {
       return;
     case id::kPaperList:
       OnPaperChosen(app, window);
+      KeepSingleCopyOnSheet(app, window);
       RunLayout(app, window);
       return;
     case id::kFitToPage:
