@@ -20,6 +20,7 @@
 #include "app/status_line.h"
 #include "app/window_commands.h"
 #include "app/window_geometry.h"
+#include "printer/printer_mode_dialog.h"
 #include "settings/settings_keys.h"
 #include "text/units.h"
 
@@ -31,8 +32,7 @@ using ui::EventKind;
 
 constexpr int kMostCopies = 99;
 
-// Printing, the printer mode and saved configurations are not built yet: say so rather than do
-// nothing.
+// Printing and saved configurations are not built yet: say so rather than do nothing.
 void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
 
 void OnPrint(App& app, ui::Window& window) {
@@ -65,6 +65,13 @@ void OnColourMode(App& app, ui::Window& window) {
   ApplyColourModeControls(app, window);
   RefreshImage(app, window);
   RunLayout(app, window);
+}
+
+void OnPrinterMode(App& app) {
+  printer::RunPrinterModeDialog(app.ui, app.texts, app.settings,
+                                {.printerKind = app.state.printerKind,
+                                 .send = app.sendPrinterCommand,
+                                 .sleep = app.sleep});
 }
 
 void OnAutoTile(App& app, ui::Window& window) {
@@ -126,7 +133,7 @@ void OnMenu(App& app, ui::Window& window, int item) {
       OnColourMode(app, window);
       return;
     case id::kMenuPrinterMode:
-      ShowNotAvailableYet(app);
+      OnPrinterMode(app);
       return;
     case id::kMenuLanguage:
       OnLanguage(app, window);
