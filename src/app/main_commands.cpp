@@ -21,6 +21,7 @@
 #include "app/status_line.h"
 #include "app/window_commands.h"
 #include "app/window_geometry.h"
+#include "printer/printer_mode_dialog.h"
 #include "settings/settings_keys.h"
 #include "text/units.h"
 
@@ -32,7 +33,7 @@ using ui::EventKind;
 
 constexpr int kMostCopies = 99;
 
-// The printer mode and saved configurations are not built yet: say so rather than do nothing.
+// Saved configurations are not built yet: say so rather than do nothing.
 void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
 
 void OnPosterise(App& app, ui::Window& window) {
@@ -60,6 +61,13 @@ void OnColourMode(App& app, ui::Window& window) {
   RunLayout(app, window);
 }
 
+void OnPrinterMode(App& app) {
+  printer::RunPrinterModeDialog(app.ui, app.texts, app.settings,
+                                {.printerKind = app.state.printerKind,
+                                 .send = PrinterCommandSender(app),
+                                 .sleep = app.sleep});
+}
+
 void OnAutoTile(App& app, ui::Window& window) {
   const bool tiled = window.checked(id::kAutoTile);
   for (int control : {id::kXCopies, id::kYCopies, id::kXCopiesSpinner, id::kYCopiesSpinner}) {
@@ -81,6 +89,7 @@ void OnMenu(App& app, ui::Window& window, int item) {
       return;
     case id::kMenuPrintMargins:
       RunMarginsDialog(app, window);
+      KeepSingleCopyOnSheet(app, window);
       RunLayout(app, window);
       return;
     case id::kMenuPrintBlank:
@@ -118,7 +127,7 @@ void OnMenu(App& app, ui::Window& window, int item) {
       OnColourMode(app, window);
       return;
     case id::kMenuPrinterMode:
-      ShowNotAvailableYet(app);
+      OnPrinterMode(app);
       return;
     case id::kMenuLanguage:
       OnLanguage(app, window);
@@ -174,6 +183,7 @@ void OnControl(App& app, ui::Window& window, int control) {
       return;
     case id::kPaperList:
       OnPaperChosen(app, window);
+      KeepSingleCopyOnSheet(app, window);
       RunLayout(app, window);
       return;
     case id::kFitToPage:

@@ -76,6 +76,7 @@ void OnMediaChosen(App& app, ui::Window& window) {
     RewriteSizeBoxes(app, window);
     RefreshImage(app, window);
   }
+  KeepSingleCopyOnSheet(app, window);
   RunLayout(app, window);
   app.ui.setBusyCursor(false);
 }

@@ -24,6 +24,7 @@ void RefreshPaperList(App& app, ui::Window& main) {
   FillPaperList(app, main);
   if (ui::SelectedItem(main, id::kPaperList) != before) {
     OnPaperChosen(app, main);
+    KeepSingleCopyOnSheet(app, main);
     RunLayout(app, main);
   }
 }

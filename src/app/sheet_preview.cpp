@@ -25,10 +25,6 @@ layout::Placement CheckedPlacement(const ui::Window& window) {
   return layout::Placement::Centre;
 }
 
-int TypedCopies(const ui::Window& window, int box) {
-  return std::clamp(settings::LenientInt(window.text(box)), 1, kMostCopies);
-}
-
 ui::PixelBuffer Turned(const ui::PixelBuffer& picture) {
   ui::PixelBuffer turned = picture;
   const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
@@ -74,6 +70,10 @@ void DrawPeelMarkers(const App& app, const ui::Window& window, const layout::Cop
 }
 
 }  // namespace
+
+int TypedCopies(const ui::Window& window, int box) {
+  return std::clamp(settings::LenientInt(window.text(box)), 1, kMostCopies);
+}
 
 void StartPage(App& app) {
   AppState& state = app.state;

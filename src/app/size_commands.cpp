@@ -120,6 +120,15 @@ void ScaleDownToFit(App& app, ui::Window& window) {
   }
 }
 
+void KeepSingleCopyOnSheet(App& app, ui::Window& window) {
+  if (TypedCopies(window, id::kXCopies) + TypedCopies(window, id::kYCopies) != 2) return;
+  const AppState& state = app.state;
+  // A fit can leave a side a rounding hair over the area; "Fit to Page" on such a copy would
+  // toggle back to the picture's own size, so only a real overhang calls for it.
+  if (layout::SticksOut(state.imageSizeY, state.printableHeight)) FitToPage(app, window);
+  if (layout::SticksOut(state.imageSizeX, state.printableWidth)) FitToPage(app, window);
+}
+
 void LimitTypedCopies(App& app, ui::Window& window, int box) {
   const bool across = box == id::kXCopies;
   if (!across && box != id::kYCopies) return;

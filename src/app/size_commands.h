@@ -16,6 +16,11 @@ void FitToPage(App& app, ui::Window& window);
 // Shrinks the picture to the printable area when it no longer fits; the copies stay as they are.
 void ScaleDownToFit(App& app, ui::Window& window);
 
+// After the sheet or its margins change: a single copy (one across, one down) that no longer
+// fits the printable area gets "Fit to Page". Several copies are left alone; the job shrinks
+// the gaps between them instead.
+void KeepSingleCopyOnSheet(App& app, ui::Window& window);
+
 // The size boxes show the printed size in the user's unit.
 void RewriteSizeBoxes(App& app, ui::Window& window);
 

@@ -32,6 +32,8 @@ CopySize FitToPrintableArea(CopySize size, CopySize natural, double printableWid
   return {size.across * scale, size.down * scale};
 }
 
+bool SticksOut(double size, double printable) { return printable < size * kFitTolerance; }
+
 int ZoomStepPoints(int quickClicks) {
   if (quickClicks <= 1) return 1;
   for (const ZoomStepRow& row : kZoomSteps) {

@@ -15,6 +15,11 @@ struct CopySize {
 CopySize FitToPrintableArea(CopySize size, CopySize natural, double printableWidth,
                             double printableHeight);
 
+// Whether one side of a copy, `size` points, sticks out of `printable` points by more than the
+// hair that FitToPrintableArea counts as already filling it: fitting a copy within that hair
+// would take it back to its natural size instead.
+bool SticksOut(double size, double printable);
+
 // The zoom spinner's step in points after this many quick clicks in a row: 1 for a single click,
 // then faster the longer the run.
 int ZoomStepPoints(int quickClicks);

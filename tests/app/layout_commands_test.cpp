@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/main_window_ids.h"
 #include "image/image_library.h"
 #include "installation.h"
+#include "layout/margins_dialog.h"
 #include "settings/settings_keys.h"
 #include "support/picture_files.h"
 
@@ -283,6 +285,81 @@ TEST_F(LayoutCommands, PeelMarkersShowInTheCornersForTheTransferSheets) {
     main.click(id::kPeelRight);  // both off: no markers
     const ui::PixelBuffer none = main.picture(id::kPreview);
     EXPECT_EQ(none.bgra, plain.bgra);
+  });
+}
+
+// After the margins, the paper or the media change, a single copy that sticks out of the new
+// printable area is fitted to it; two copies keep their size and count (only the media's own fit
+// check shrinks them, without touching the count).
+TEST_F(LayoutCommands, ASingleCopyIsFittedWhenThePrintableAreaShrinks) {
+  constexpr double kTyped = 190 * 72 / 25.4;      // the copy's width before, points
+  constexpr double k30mm = 85.038;  // 30 mm margins all round, as the margins dialog stores them
+  constexpr double kA4Within30mm = 595 - 2 * k30mm;
+  constexpr double kA5Within = 420 - 2 * 12.96;   // "A5 SEF" with the standard margins
+  const auto marginsDialog = [&](HeadlessWindow& main) {
+    namespace dlg = layout::margins_dialog;
+    install.ui.expectWindow([](HeadlessWindow& dialog) {
+      for (int box : {dlg::kTop, dlg::kLeft, dlg::kRight, dlg::kBottom}) dialog.type(box, "30");
+      dialog.click(dlg::kOk);
+    });
+    ASSERT_TRUE(main.chooseMenu(id::kMenuPrintMargins));
+  };
+  const auto smallerPaper = [](HeadlessWindow& main) {
+    ASSERT_TRUE(main.choose(id::kPaperList, "A5 SEF"));
+  };
+  const auto media = [&](HeadlessWindow& main) {
+    install.storeMargins({"8503.8", "8503.8", "8503.8", "8503.8"});
+    ASSERT_TRUE(main.choose(id::kMediaList, "Glossy"));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessWindow&)> change;
+    const char* across;  // copies typed before the change
+    double width;        // of the copy afterwards, points
+  };
+  const Case cases[] = {
+      {"margins, one copy", marginsDialog, "1", kA4Within30mm},
+      {"margins, two copies", marginsDialog, "2", kTyped},
+      {"paper, one copy", smallerPaper, "1", kA5Within},
+      {"paper, two copies", smallerPaper, "2", kTyped},
+      {"media, one copy", media, "1", kA4Within30mm},
+      {"media, two copies", media, "2", kA4Within30mm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    install.storeMargins({"1296", "1296", "1296", "1307"});
+    WithMainWindow(install, [&](HeadlessWindow& main) {
+      LoadSmall(main);
+      main.type(id::kXSize, "190");
+      ASSERT_NEAR(state().imageSizeX, kTyped, 1e-3);
+      main.type(id::kXCopies, c.across);
+      c.change(main);
+      EXPECT_NEAR(state().imageSizeX, c.width, 1e-3);
+      EXPECT_NEAR(state().imageSizeY, c.width * 2 / 3, 1e-3);
+      EXPECT_EQ(main.text(id::kXCopies), c.across);
+      EXPECT_EQ(main.text(id::kYCopies), "1");
+    });
+  }
+}
+
+// A fit cut to the width can leave the copy a rounding hair wider than the area (515.9 points
+// scaled to 300 is 300.00000000000006); a second "Fit to Page" on that would toggle back to the
+// picture's own 72 x 48 points.
+TEST_F(LayoutCommands, AFittedCopyStaysFittedThoughARoundingHairOver) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    AppState& s = install.app.state;
+    s.imageSizeX = 515.9;
+    s.imageSizeY = 515.9 * 2 / 3;
+    s.printableWidth = 300;
+    s.printableHeight = 340;
+    KeepSingleCopyOnSheet(install.app, main);
+    EXPECT_NEAR(s.imageSizeX, 300, 1e-9);
+    EXPECT_NEAR(s.imageSizeY, 200, 1e-9);
+    EXPECT_EQ(main.text(id::kXSize), "105.8");
+
+    KeepSingleCopyOnSheet(install.app, main);  // fitted already: nothing more to do
+    EXPECT_NEAR(s.imageSizeX, 300, 1e-9);
   });
 }
 
