@@ -104,7 +104,10 @@ TEST_F(PrintToCups, QueuesThatCannotTakeTheJobGiveTheWarningAndKeepNothing) {
     LoadPicture(main);
     ASSERT_TRUE(server_->removeQueue("V711IR-doomed"));
     const std::vector<int> jobsBefore = server_->activeJobIds();
-    for (const char* queue : {"V711IR-stopped", "V711IR-refusing", "V711IR-doomed"}) {
+    // A name with a blank and an umlaut cannot be a queue: the server says so.
+    main.addItem(id::kPrinterList, "V711IR B\u00FCro 2");
+    for (const char* queue :
+         {"V711IR-stopped", "V711IR-refusing", "V711IR-doomed", "V711IR B\u00FCro 2"}) {
       SCOPED_TRACE(queue);
       ASSERT_TRUE(main.choose(id::kPrinterList, queue));
       const std::size_t messages = install.ui.messages().size();
@@ -116,6 +119,45 @@ TEST_F(PrintToCups, QueuesThatCannotTakeTheJobGiveTheWarningAndKeepNothing) {
     }
     EXPECT_EQ(NewJobs(jobsBefore, server_->activeJobIds()), std::vector<int>{});
     EXPECT_TRUE(listener_->connections().empty());
+  });
+}
+
+// The server goes away after the document was started: the window warns and stays usable.
+TEST(PrintToCupsServer, AServerThatStopsWhileTheJobGoesIsAWarning) {
+  image::InitImageLibrary();
+  auto server = std::make_unique<test::CupsServer>();
+  ASSERT_TRUE(server->running()) << server->failure();
+  test::ByteListener printer;
+  ASSERT_TRUE(server->addRawQueue("V711IR-far", printer.socketUri()));
+  const std::unique_ptr<platform::Spooler> spooler = platform::MakeCupsSpooler();
+  Installation install;
+  install.app.spooler = spooler.get();
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    std::vector<std::uint8_t> rgba(std::size_t{600} * 400 * 4, 128);
+    const std::string path = install.root.file("photo.png");
+    test::WriteWholeFile(path, test::PngBytes(600, 400, rgba));
+    ASSERT_TRUE(main.drop({path}, id::kPreview));
+    // The moment the window breathes after the document started (the head is next, at 10 %),
+    // the server ends.
+    const std::string printing = text::UiText(install.app.texts, 40);
+    int serverGoneAt = -1;
+    install.ui.onProcessEvents = [&] {
+      if (server && main.text(id::kStatusLine) == printing &&
+          main.position(id::kProgressBar) == 10) {
+        serverGoneAt = main.position(id::kProgressBar);
+        server.reset();
+      }
+    };
+    EXPECT_TRUE(main.click(id::kPrintButton));
+    EXPECT_EQ(serverGoneAt, 10);
+    install.ui.onProcessEvents = nullptr;
+    EXPECT_FALSE(server);
+    EXPECT_EQ(main.text(id::kStatusLine), text::UiText(install.app.texts, kStatusFailed));
+    ASSERT_EQ(install.ui.messages().size(), 1u);
+    EXPECT_NE(install.ui.messages()[0].text.find("V711IR-far"), std::string::npos);
+    // Still usable: the blank page tries again and warns again.
+    main.chooseMenu(id::kMenuPrintBlank);
+    EXPECT_EQ(install.ui.messages().size(), 2u);
   });
 }
 
