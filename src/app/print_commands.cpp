@@ -41,13 +41,18 @@ void Deliver(App& app, ui::Window& window, const std::string& documentName,
   const platform::SpoolResult sent =
       queue.empty() || app.spooler == nullptr
           ? platform::SpoolResult{false, ""}
-          : printer::DeliverJob(*app.spooler, queue, documentName, job, [&](int percent) {
-              window.setPosition(id::kProgressBar, percent);
-              app.ui.processEvents();
-            });
+          : printer::DeliverJob(
+                *app.spooler, queue, documentName, job,
+                [&](int percent) {
+                  window.setPosition(id::kProgressBar, percent);
+                  app.ui.processEvents();
+                },
+                // The program is asked to end while the job goes: the job is cancelled.
+                [&app] { return app.ui.quitRequested(); });
   if (!sent.ok) {
     SetStatus(app, kStatusPrintFailed);
-    WarnNotSent(app, queue, sent.message);
+    // Nobody is left to read a warning once the program is ending.
+    if (!app.ui.quitRequested()) WarnNotSent(app, queue, sent.message);
     return;
   }
   window.setPosition(id::kProgressBar, 100);

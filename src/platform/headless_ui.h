@@ -163,6 +163,9 @@ class HeadlessUi : public Ui {
     if (onProcessEvents) onProcessEvents();
   }
   std::function<void()> onProcessEvents;
+  // As a termination signal would ask the program to end.
+  bool quitting = false;
+  bool quitRequested() const override { return quitting; }
   void setBusyCursor(bool on) override;
   void openDocument(const std::string& path) override { documents_.push_back(path); }
   Rect desktop() const override { return desktop_; }

@@ -57,10 +57,14 @@ class Spooler {
 };
 
 // Sends one whole RAW document made of `pieces`, in order; stops at the first failed step and
-// cancels the document. `beforePiece`, when given, is told the index of each piece before it goes.
+// cancels the document. `beforePiece`, when given, is told the index of each piece before it goes
+// and may answer false to cancel the document there.
 SpoolResult SendRawDocument(Spooler& spooler, const std::string& queue,
                             const std::string& documentName,
                             const std::vector<std::span<const std::uint8_t>>& pieces,
-                            const std::function<void(std::size_t piece)>& beforePiece = {});
+                            const std::function<bool(std::size_t piece)>& beforePiece = {});
+
+// The result of a document cancelled by its sender.
+inline constexpr const char* kDocumentCancelled = "cancelled before it was complete";
 
 }  // namespace vm::platform

@@ -52,6 +52,10 @@ class Ui {
   // Opens a document with the desktop's default handler for its type. A missing file or a
   // missing handler is the desktop's to report; the program goes on.
   virtual void openDocument(const std::string& path) = 0;
+
+  // The program was asked to end (SIGTERM, SIGINT) and its windows are closing: long work that
+  // can stop cleanly, such as a job going to the printer, stops.
+  virtual bool quitRequested() const { return false; }
 };
 
 }  // namespace vm::ui

@@ -9,7 +9,7 @@ namespace vm::printer {
 
 platform::SpoolResult DeliverJob(platform::Spooler& spooler, const std::string& queue,
                                  const std::string& documentName, const job::JobPieces& job,
-                                 const PercentDone& progress) {
+                                 const PercentDone& progress, const std::function<bool()>& stop) {
   const std::uint8_t endOfJob[] = {job::kEndOfJobByte};
   std::vector<std::span<const std::uint8_t>> pieces{job.head.bytes};
   const std::span<const std::uint8_t> data = job.data;
@@ -20,7 +20,8 @@ platform::SpoolResult DeliverJob(platform::Spooler& spooler, const std::string& 
   pieces.push_back(job.tail.bytes);
   pieces.push_back(endOfJob);
   const auto beforePiece = [&](std::size_t piece) {
-    if (!progress) return;
+    if (stop && stop()) return false;
+    if (!progress) return true;
     if (piece == 0) {
       progress(kProgressHead);
     } else if (piece <= dataPieces) {
@@ -31,6 +32,7 @@ platform::SpoolResult DeliverJob(platform::Spooler& spooler, const std::string& 
     } else if (piece == dataPieces + 1) {
       progress(kProgressTail);
     }
+    return true;
   };
   return platform::SendRawDocument(spooler, queue, documentName, pieces, beforePiece);
 }

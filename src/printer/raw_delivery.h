@@ -28,10 +28,12 @@ inline constexpr int kProgressHead = 10, kProgressData = 20, kProgressTail = 90;
 using PercentDone = std::function<void(int percent)>;
 
 // Sends head, image and tail with the end-of-job byte as one document. Any failed step cancels
-// the document; its result says what failed in the spooler's words.
+// the document; its result says what failed in the spooler's words. When `stop` answers true
+// before a piece, the document is cancelled there, so nothing half-sent stays in the queue.
 platform::SpoolResult DeliverJob(platform::Spooler& spooler, const std::string& queue,
                                  const std::string& documentName, const job::JobPieces& job,
-                                 const PercentDone& progress = {});
+                                 const PercentDone& progress = {},
+                                 const std::function<bool()>& stop = {});
 
 // A printer command as its own document, "TransferF print", with the end-of-job byte after it.
 platform::SpoolResult SendRawCommand(platform::Spooler& spooler, const std::string& queue,

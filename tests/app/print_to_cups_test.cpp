@@ -122,6 +122,33 @@ TEST_F(PrintToCups, QueuesThatCannotTakeTheJobGiveTheWarningAndKeepNothing) {
   });
 }
 
+// The program is asked to end (SIGTERM) while the job goes: the job is cancelled, nothing of it
+// stays in the queue, and nobody is shown a warning.
+TEST_F(PrintToCups, AJobIsCancelledWhenTheProgramIsAskedToEnd) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    std::vector<std::uint8_t> rgba(std::size_t{800} * 600 * 4, 160);
+    const std::string path = install.root.file("large.png");
+    test::WriteWholeFile(path, test::PngBytes(800, 600, rgba));
+    ASSERT_TRUE(main.drop({path}, id::kPreview));
+    ASSERT_TRUE(main.choose(id::kPrinterList, "V711IR-raw"));
+    const std::vector<int> jobsBefore = server_->activeJobIds();
+    const std::string printing = slot(40);
+    install.ui.onProcessEvents = [&] {
+      // Half-way through the image.
+      if (main.text(id::kStatusLine) == printing && main.position(id::kProgressBar) > 40) {
+        install.ui.quitting = true;
+      }
+    };
+    EXPECT_TRUE(main.click(id::kPrintButton));
+    install.ui.onProcessEvents = nullptr;
+    EXPECT_TRUE(install.ui.quitting);
+    EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusFailed));
+    EXPECT_TRUE(install.ui.messages().empty());
+    EXPECT_EQ(NewJobs(jobsBefore, server_->activeJobIds()), std::vector<int>{});
+    install.ui.quitting = false;
+  });
+}
+
 // The server goes away after the document was started: the window warns and stays usable.
 TEST(PrintToCupsServer, AServerThatStopsWhileTheJobGoesIsAWarning) {
   image::InitImageLibrary();

@@ -76,7 +76,7 @@ void QtUi::closeOnTerminationSignals() {
     char bytes[64];
     while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    quitRequested();
+    quit();
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
@@ -97,7 +97,7 @@ int QtUi::runLoop(QtWindow& window) {
   return window.result();
 }
 
-void QtUi::quitRequested() {
+void QtUi::quit() {
   quitting_ = true;
   closeTopWindow();
 }

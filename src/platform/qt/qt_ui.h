@@ -29,11 +29,12 @@ class QtUi : public Ui {
   // SIGTERM and SIGINT close the open windows, innermost first, as their close boxes do, so the
   // program ends through its ordinary shut-down.
   void closeOnTerminationSignals();
+  bool quitRequested() const override { return quitting_; }
 
  private:
   // Runs the window until it closes and returns its result.
   int runLoop(QtWindow& window);
-  void quitRequested();
+  void quit();
   void closeTopWindow();
 
   std::vector<QtWindow*> open_;
