@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cli/print_options.h"
 #include "cli/print_run.h"
 #include "cli/settings_copy.h"
+#include "platform/cups_spooler.h"
 #include "platform/folders.h"
 #include "platform/signal_cleanup.h"
 
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
   vm::app::App app(ui);
   app.settings = {settingsCopy.userFolder(), settingsCopy.sharedFolder(), &ui};
   app.programFolder = vm::platform::ProgramFolder();
+  // Only a run that lists or sends to print queues asks the print server anything: the others
+  // make the same files with no server around.
+  std::unique_ptr<vm::platform::Spooler> spooler;
+  if (!request.queue.empty() || request.listQueues) spooler = vm::platform::MakeCupsSpooler();
+  app.spooler = spooler.get();
   const int status = vm::cli::RunPrintRequest(app, ui, request);
   progress.clear();
   return status;

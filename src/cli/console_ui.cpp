@@ -71,6 +71,10 @@ void ConsoleUi::report(const std::string& text) {
   std::fflush(stderr);
 }
 
+void ConsoleUi::note(const std::string& text) {
+  if (!quiet_) report(text);
+}
+
 ui::MessageAnswer ConsoleUi::messageBox(const std::string& text, const std::string& caption,
                                         ui::MessageIcon icon, ui::MessageButtons buttons) {
   // Notes for the window's user stay quiet with --quiet; warnings and errors always show.

@@ -45,6 +45,8 @@ class ConsoleUi : public ui::HeadlessUi {
 
   // A line of our own on standard error: "vellumark-print: " and the text.
   void report(const std::string& text);
+  // The same for what went well, which --quiet leaves out.
+  void note(const std::string& text);
 
   ui::MessageAnswer messageBox(const std::string& text, const std::string& caption,
                                ui::MessageIcon icon, ui::MessageButtons buttons) override;

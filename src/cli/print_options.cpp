@@ -169,6 +169,10 @@ std::vector<OptionRow> MakeRows() {
       TextRow("blank-page", "FILE",
               "write the job of a blank page, which feeds one sheet without toner",
               &R::blankPagePath),
+      TextRow("queue", "NAME", "send each job, the blank page's too, to this CUPS queue",
+              &R::queue),
+      Flag("list-queues", 0, "print the queues the printer list shows, one a line",
+           &R::listQueues),
       Flag("quiet", 'q', "no progress line", &R::quiet),
   };
 }
@@ -248,8 +252,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                         accepted + " is expected");
     }
   }
-  // The blank page is made from the sheet options alone.
-  if (request.pictures.empty() && request.blankPagePath.empty()) {
+  // The blank page is made from the sheet options alone, and the queues need no sheet at all.
+  if (request.pictures.empty() && request.blankPagePath.empty() && !request.listQueues) {
     return UsageError("no picture file named");
   }
   if (!request.jobPath.empty() && request.jobPath == request.blankPagePath) {
@@ -276,6 +280,7 @@ std::string HelpText() {
   std::string text =
       "Usage: vellumark-print [OPTION]... PICTURE...\n"
       "  or:  vellumark-print --blank-page FILE [OPTION]... [PICTURE]...\n"
+      "  or:  vellumark-print --list-queues\n"
       "Colour-manages each picture, turns it into toner planes and lays it out on the sheet,\n"
       "as the Vellumark window does, without a window. Options not given keep the settings\n"
       "the window would start with; options given hold for this run only, and no stored\n"
@@ -293,9 +298,11 @@ std::string HelpText() {
   text +=
       "\nWith several pictures, --planes DIR writes DIR/NAME.planes/, --preview DIR writes\n"
       "DIR/NAME.preview.png and --job DIR writes DIR/NAME.prn for each picture NAME.\n"
-      "A job file goes to the printer as it is: lp -o raw -d QUEUE photo.prn\n"
+      "A job file goes to the printer as it is: lp -o raw -d QUEUE photo.prn; --queue QUEUE\n"
+      "sends each job there itself. The print server is the one every CUPS client uses:\n"
+      "CUPS_SERVER, else the CUPS client configuration, else this machine's.\n"
       "Exit status: 0 when every picture went through, 1 when one could not be loaded,\n"
-      "converted or written, 2 for a usage error.\n";
+      "converted, written or sent, 2 for a usage error.\n";
   return text;
 }
 

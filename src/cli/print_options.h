@@ -47,6 +47,8 @@ struct PrintRequest {
   int previewWidth = kUnsetNumber;  // pixels
   std::string jobPath;        // each picture's print job
   std::string blankPagePath;  // the blank page's job, which needs no picture
+  std::string queue;          // the print queue every job of the run goes to
+  bool listQueues = false;    // print the printer list's queues, which needs no picture
   bool quiet = false;
 };
 

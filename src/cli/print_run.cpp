@@ -22,9 +22,13 @@
 #include "cli/picture_outputs.h"
 #include "colour/colour_mode.h"
 #include "colour/colour_mode_dialog.h"
+#include "layout/printer_model.h"
 #include "platform/ascii_text.h"
 #include "platform/folders.h"
 #include "platform/path_parts.h"
+#include "printer/printer_models.h"
+#include "printer/raw_delivery.h"
+#include "text/ui_text_table.h"
 
 namespace vm::cli {
 
@@ -41,6 +45,8 @@ constexpr ui::Rect kRoomyDesktop{0, 0, 16384, 16384};
 constexpr const char* kPlanesFolderSuffix = ".planes";
 constexpr const char* kPreviewSuffix = ".preview.png";
 constexpr const char* kJobSuffix = ".prn";
+
+constexpr int kSlotProduct = 0;  // the product name, which begins the window's caption
 
 struct SwitchControl {
   Switch PrintRequest::*member;
@@ -279,6 +285,36 @@ bool WriteJob(Run& run, const job::JobPieces& job, const std::string& path) {
   return error.empty();
 }
 
+// Hands the job to the run's queue as the window's Print would, with the progress line
+// following; one line says where it went or why it did not.
+bool SendJob(Run& run, const job::JobPieces& job, const std::string& documentName) {
+  const std::string& queue = run.request.queue;
+  const std::string what = "'" + documentName + "'";
+  if (run.app.spooler == nullptr) {
+    run.ui.report(what + " was not sent to the queue '" + queue + "': no print spooler");
+    return false;
+  }
+  run.ui.setStage("sending");
+  const platform::SpoolResult sent =
+      printer::DeliverJob(*run.app.spooler, queue, documentName, job, [&run](int percent) {
+        run.window.setPosition(id::kProgressBar, percent);
+        run.ui.processEvents();
+      });
+  if (!sent.ok) {
+    run.ui.report(what + " was not sent to the queue '" + queue + "': " + OneLine(sent.message));
+    return false;
+  }
+  run.ui.note("sent " + what + " to the queue '" + queue + "'");
+  return true;
+}
+
+// The name the print queue shows for the loaded picture's job: "photo.png 2 x3".
+std::string ImageDocumentName(Run& run) {
+  return printer::ImageDocumentName(run.window.title(), text::UiText(run.app.texts, kSlotProduct),
+                                    run.window.text(id::kXCopies),
+                                    run.window.text(id::kYCopies));
+}
+
 bool WriteOutputs(Run& run, const std::string& path, const OutputPaths& outputs) {
   app::App& app = run.app;
   if (run.request.info) {
@@ -303,26 +339,56 @@ bool WriteOutputs(Run& run, const std::string& path, const OutputPaths& outputs)
       return false;
     }
   }
-  if (!outputs.jobPath.empty()) {
+  const bool sending = !run.request.queue.empty();
+  if (!outputs.jobPath.empty() || sending) {
     run.ui.setStage("print job");
     const std::optional<job::JobPieces> job = app::MakeImageJob(app, run.window);
     if (!job) {
       // The window's message box, when it had one, has said why.
-      run.ui.report("no print job is written for '" + path + "'");
+      run.ui.report("no print job is made for '" + path + "'");
       return false;
     }
-    if (!WriteJob(run, *job, outputs.jobPath)) return false;
+    // The file and the queue get the very same bytes; one failing does not hold back the other.
+    bool done = outputs.jobPath.empty() || WriteJob(run, *job, outputs.jobPath);
+    if (sending) done = SendJob(run, *job, ImageDocumentName(run)) && done;
+    return done;
   }
   return true;
 }
 
 // The blank page needs the sheet settings only, so it goes before any picture is opened.
-bool WriteBlankPage(Run& run) {
+bool MakeBlankPage(Run& run) {
   const std::string& path = run.request.blankPagePath;
   if (path.empty()) return true;
   run.ui.setPictureName(platform::FileNameOf(path));
   run.ui.setStage("blank page");
-  return WriteJob(run, app::MakeBlankJob(run.app, run.window), path);
+  const job::JobPieces job = app::MakeBlankJob(run.app, run.window);
+  bool done = WriteJob(run, job, path);
+  if (!run.request.queue.empty()) {
+    done = SendJob(run, job, std::string(printer::kBlankPageDocument)) && done;
+  }
+  return done;
+}
+
+// The printer list as the window filled it from the print server. An empty list is no failure,
+// but a line says why it is empty.
+void ListQueues(Run& run) {
+  const std::vector<std::string> queues = run.window.items(id::kPrinterList);
+  for (const std::string& queue : queues) std::printf("%s\n", queue.c_str());
+  std::fflush(stdout);
+  if (!queues.empty()) return;
+  platform::Spooler* spooler = run.app.spooler;
+  const std::size_t all =
+      spooler == nullptr ? 0 : spooler->queueNames(platform::kMaxPrintQueues).size();
+  if (all == 0) {
+    run.ui.report("no print queue was found: the print server has none or cannot be reached");
+    return;
+  }
+  const std::string model = layout::ConfiguredPrinterModel(run.app.settings).name;
+  run.ui.report("none of the print server's " + std::to_string(all) +
+                " queues is one of the printer model '" + model +
+                "': the printer list shows the queues whose names contain one of " +
+                QuotedList(printer::QueueFragments(model)));
 }
 
 int RunPictures(Run& run) {
@@ -380,9 +446,10 @@ int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
     if (!ApplySheetAndSwitches(run)) {
       status = kExitUsage;
     } else {
-      const bool blankWritten = WriteBlankPage(run);
+      if (request.listQueues) ListQueues(run);
+      const bool blankDone = MakeBlankPage(run);
       status = RunPictures(run);
-      if (!blankWritten) status = kExitPictureFailed;
+      if (!blankDone) status = kExitPictureFailed;
     }
     // Closed as a program closes it, not by its close box: the window's place and size are the
     // desktop window's to keep, and this run never showed one.

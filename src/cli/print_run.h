@@ -10,7 +10,7 @@
 namespace vm::cli {
 
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitPictureFailed = 1;  // a picture could not be loaded, converted or written
+inline constexpr int kExitPictureFailed = 1;  // a picture could not be loaded, converted, written or sent
 inline constexpr int kExitUsage = 2;
 
 // Runs the request on an App whose settings folders (a private copy, see SettingsCopy), texts

@@ -63,6 +63,22 @@ TEST(PrintOptions, TheBlankPageIsTheOneOutputThatNeedsNoPicture) {
   }
 }
 
+TEST(PrintOptions, ListingTheQueuesNeedsNoPictureButSendingDoes) {
+  const ParseResult list = Parse({"--list-queues"});
+  ASSERT_EQ(list.action, ParseAction::Run) << list.error;
+  EXPECT_TRUE(list.request.listQueues);
+  EXPECT_TRUE(list.request.queue.empty());
+
+  const ParseResult send = Parse({"--queue=R711 upstairs", "--job", "a.prn", "a.png"});
+  ASSERT_EQ(send.action, ParseAction::Run) << send.error;
+  EXPECT_EQ(send.request.queue, "R711 upstairs");
+  EXPECT_EQ(send.request.jobPath, "a.prn") << "the file and the queue together";
+  EXPECT_FALSE(send.request.listQueues);
+
+  EXPECT_EQ(Parse({"--queue", "R711"}).error, "no picture file named");
+  EXPECT_EQ(Parse({"--queue=", "a.png"}).action, ParseAction::UsageError);
+}
+
 TEST(PrintOptions, HelpAndVersionWinOverEverythingBeforeThem) {
   EXPECT_EQ(Parse({"--copies", "5", "--help"}).action, ParseAction::Help);
   EXPECT_EQ(Parse({"-h"}).action, ParseAction::Help);

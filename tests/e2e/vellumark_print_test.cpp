@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "support/cups_harness.h"
 #include "support/ghostscript_render.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
@@ -753,84 +756,130 @@ std::string SeparationDifference(const vm::test::Separation& separation, const P
   return "";
 }
 
-// The job as a printer puts it on paper: rendered at one device pixel an image pixel, each
-// separation is its toner plane where the job places the image, and blank everywhere else.
-TEST(VellumarkPrint, TheRenderedJobPutsEachPlaneOnTheSheetAndNothingElse) {
-  PrintRun run;
-  // 16 x 24 pixels at 72 dpi: with its two zero columns and rows the image prints at about
-  // 81 x 78 pixels an inch, a small page to render. Every pixel has some ink, so the image's
-  // edges show.
-  constexpr int kWidth = 16, kHeight = 24;
+// A plane as the job's image carries it: `across` x `down` copies in an image of cols x rows
+// pixels, the gaps between the copies what that size leaves, zeros around them.
+Pgm ComposedPlane(const Pgm& plane, int across, int down, long cols, long rows) {
+  const long gapX = across > 1 ? (cols - 2 - plane.width * across) / (across - 1) : 0;
+  const long gapY = down > 1 ? (rows - 2 - plane.height * down) / (down - 1) : 0;
+  Pgm composed{static_cast<int>(cols), static_cast<int>(rows),
+               std::vector<std::uint8_t>(static_cast<std::size_t>(cols * rows), 0)};
+  for (int copyY = 0; copyY < down; ++copyY) {
+    for (int copyX = 0; copyX < across; ++copyX) {
+      const long left = copyX * (plane.width + gapX), top = copyY * (plane.height + gapY);
+      for (int y = 0; y < plane.height; ++y) {
+        for (int x = 0; x < plane.width; ++x) {
+          const long at = (top + y) * cols + left + x;
+          if (at >= 0 && at < cols * rows) composed.pixels[at] = plane.pixels[y * plane.width + x];
+        }
+      }
+    }
+  }
+  return composed;
+}
+
+// Empty when the job, rendered at one device pixel an image pixel, shows each toner plane
+// (cyan, magenta, yellow, then white or black), in `across` x `down` copies, where the job's own
+// numbers place its image, and nothing anywhere else on the sheet; otherwise what is wrong.
+std::string RenderedJobDifference(const std::string& job, const std::vector<Pgm>& planes,
+                                  int across, int down, int pageWidthPoints,
+                                  int pageHeightPoints) {
+  const JobFile parts = SplitJob(job);
+  if (!parts.whole) return "the job has no image data";
+  const long cols = JobNumber(parts.head, "/cols"), rows = JobNumber(parts.head, "/rows");
+  const std::size_t image = parts.head.find("\r\n/cols ");
+  const std::vector<double> translate = JobLineNumbers(parts.head, "translate", image);
+  const std::vector<double> scale = JobLineNumbers(parts.head, "scale", image);
+  if (cols <= 0 || rows <= 0 || translate.size() != 2 || scale.size() != 2 || scale[0] <= 0 ||
+      scale[1] <= 0) {
+    return "the job does not say where its image goes";
+  }
+  vm::test::RenderRequest request;
+  request.job = job;
+  request.xDpi = 72.0 * cols / scale[0];
+  request.yDpi = 72.0 * rows / scale[1];
+  request.pageWidthPoints = pageWidthPoints;
+  request.pageHeightPoints = pageHeightPoints;
+  const vm::test::RenderResult rendered = vm::test::RenderSeparations(request);
+  if (!rendered.ran) return "Ghostscript did not render the job: " + rendered.output;
+  if (rendered.reportedError) return "Ghostscript reported an error: " + rendered.output;
+  const vm::test::Separation* separations[] = {&rendered.cyan, &rendered.magenta,
+                                               &rendered.yellow, &rendered.black};
+  std::vector<Pgm> composed;
+  for (const Pgm& plane : planes) {
+    composed.push_back(ComposedPlane(plane, across, down, cols, rows));
+  }
+
+  // The page's user space starts 12.99968 points in from the sheet's left edge and 829.00067
+  // up from its bottom, downwards; the image is translated from there. The device's rows are
+  // counted from the bottom of the sheet.
+  const double left = (12.99968 + translate[0]) * request.xDpi / 72;
+  const double top = rendered.black.height - (829.00067 - translate[1]) * request.yDpi / 72;
+  const int nearLeft = static_cast<int>(std::lround(left));
+  const int nearTop = static_cast<int>(std::lround(top));
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = nearLeft + dx, y = nearTop + dy;
+      if (std::fabs(x - left) > 1 || std::fabs(y - top) > 1) continue;
+      bool same = true;
+      for (int plane = 0; plane < 4 && same; ++plane) {
+        same = SeparationDifference(*separations[plane], composed[plane], x, y).empty();
+      }
+      if (same) return "";
+    }
+  }
+  std::string differences;
+  for (int plane = 0; plane < 4; ++plane) {
+    differences += "separation " + std::to_string(plane) + " at (" + std::to_string(left) +
+                   ", " + std::to_string(top) + "): " +
+                   SeparationDifference(*separations[plane], composed[plane], nearLeft, nearTop) +
+                   "\n";
+  }
+  return differences;
+}
+
+// 16 x 24 pixels at 72 dpi: with its two zero columns and rows the image prints at about 81 x 78
+// pixels an inch, a small page to render. Every pixel has some ink, so the image's edges show.
+constexpr int kGradientWidth = 16, kGradientHeight = 24;
+std::string GradientPicture() {
   std::vector<std::uint8_t> rgba;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < kGradientHeight; ++y) {
+    for (int x = 0; x < kGradientWidth; ++x) {
       for (const int value : {x * 15, y * 10, 255 - (x + y) * 6, 255}) {
         rgba.push_back(static_cast<std::uint8_t>(value));
       }
     }
   }
-  WriteWholeFile(run.at("photo.png"), Png(kWidth, kHeight, rgba, 72));
+  return Png(kGradientWidth, kGradientHeight, rgba, 72);
+}
+
+// The four planes of a --planes folder in the job's order, each checked for its size.
+std::vector<Pgm> ReadPlanes(const std::string& folder, const std::string& mode, int width,
+                            int height) {
+  std::vector<Pgm> planes;
+  for (const std::string name : {"cyan", "magenta", "yellow", mode.c_str()}) {
+    planes.push_back(ReadPgm(folder + "/" + name + ".pgm"));
+    EXPECT_EQ(planes.back().width, width) << name;
+    EXPECT_EQ(planes.back().height, height) << name;
+  }
+  return planes;
+}
+
+// The job as a printer puts it on paper: rendered at one device pixel an image pixel, each
+// separation is its toner plane where the job places the image, and blank everywhere else.
+TEST(VellumarkPrint, TheRenderedJobPutsEachPlaneOnTheSheetAndNothingElse) {
+  PrintRun run;
+  WriteWholeFile(run.at("photo.png"), GradientPicture());
   for (const char* mode : {"white", "black"}) {
     SCOPED_TRACE(mode);
     const Outcome outcome = run({"--mode", mode, "--no-rotate", "--info", "--job", "out.prn",
                                  "--planes", "planes", "photo.png"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    std::vector<Pgm> planes;
-    for (const std::string name : {"cyan", "magenta", "yellow", mode}) {
-      planes.push_back(ReadPgm(run.at("planes/" + name + ".pgm")));
-      ASSERT_EQ(planes.back().width, kWidth) << name;
-      ASSERT_EQ(planes.back().height, kHeight) << name;
-    }
-    const std::string job = ReadWholeFile(run.at("out.prn"));
-    const JobFile parts = SplitJob(job);
-    ASSERT_TRUE(parts.whole);
-    const long cols = JobNumber(parts.head, "/cols"), rows = JobNumber(parts.head, "/rows");
-    const std::size_t image = parts.head.find("\r\n/cols ");
-    const std::vector<double> translate = JobLineNumbers(parts.head, "translate", image);
-    const std::vector<double> scale = JobLineNumbers(parts.head, "scale", image);
-    ASSERT_EQ(translate.size(), 2u);
-    ASSERT_EQ(scale.size(), 2u);
-    ASSERT_GT(scale[0], 0);
-    ASSERT_GT(scale[1], 0);
-
-    vm::test::RenderRequest request;
-    request.job = job;
-    request.xDpi = 72.0 * cols / scale[0];
-    request.yDpi = 72.0 * rows / scale[1];
-    request.pageWidthPoints = static_cast<int>(JsonNumber(outcome.out, "paper.width"));
-    request.pageHeightPoints = static_cast<int>(JsonNumber(outcome.out, "paper.height"));
-    const vm::test::RenderResult rendered = vm::test::RenderSeparations(request);
-    ASSERT_TRUE(rendered.ran) << rendered.output;
-    EXPECT_FALSE(rendered.reportedError) << rendered.output;
-    const vm::test::Separation* separations[] = {&rendered.cyan, &rendered.magenta,
-                                                 &rendered.yellow, &rendered.black};
-
-    // The page's user space starts 12.99968 points in from the sheet's left edge and 829.00067
-    // up from its bottom, downwards; the image is translated from there. The device's rows are
-    // counted from the bottom of the sheet.
-    const double left = (12.99968 + translate[0]) * request.xDpi / 72;
-    const double top =
-        rendered.black.height - (829.00067 - translate[1]) * request.yDpi / 72;
-    const int nearLeft = static_cast<int>(std::lround(left));
-    const int nearTop = static_cast<int>(std::lround(top));
-    bool found = false;
-    for (int dy = -1; dy <= 1 && !found; ++dy) {
-      for (int dx = -1; dx <= 1 && !found; ++dx) {
-        const int x = nearLeft + dx, y = nearTop + dy;
-        if (std::fabs(x - left) > 1 || std::fabs(y - top) > 1) continue;
-        found = true;
-        for (int plane = 0; plane < 4 && found; ++plane) {
-          found = SeparationDifference(*separations[plane], planes[plane], x, y).empty();
-        }
-      }
-    }
-    if (!found) {
-      for (int plane = 0; plane < 4; ++plane) {
-        ADD_FAILURE() << "separation " << plane << " at (" << left << ", " << top << "): "
-                      << SeparationDifference(*separations[plane], planes[plane], nearLeft,
-                                              nearTop);
-      }
-    }
+    const std::vector<Pgm> planes =
+        ReadPlanes(run.at("planes"), mode, kGradientWidth, kGradientHeight);
+    EXPECT_EQ(RenderedJobDifference(ReadWholeFile(run.at("out.prn")), planes, 1, 1,
+                                    static_cast<int>(JsonNumber(outcome.out, "paper.width")),
+                                    static_cast<int>(JsonNumber(outcome.out, "paper.height"))),
+              "");
   }
 }
 
@@ -994,6 +1043,42 @@ TEST(VellumarkPrint, AnInterruptedRunLeavesNoPrivateFolder) {
   }
 }
 
+// What the program showed on a pseudo-terminal as its standard output and error, and how it
+// ended; `ran` is false when the machine has no pseudo-terminal.
+struct TerminalOutcome {
+  bool ran = false;
+  int status = -1;
+  std::string shown;
+};
+
+TerminalOutcome RunOnTerminal(const PrintRun& run, const std::vector<std::string>& arguments) {
+  TerminalOutcome outcome;
+  std::vector<std::string> words{kProgram};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) return outcome;
+  if (pid == 0) {
+    run.SetEnvironment();
+    if (chdir(run.work.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(kProgram.c_str(), argv.data());
+    _exit(127);
+  }
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) {
+    outcome.shown.append(buffer, got);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  outcome.ran = true;
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
 TEST(VellumarkPrint, ProgressShowsOnATerminalAndNowhereElse) {
   PrintRun run;
   WriteWholeFile(run.at("tiny.png"), TinyPicture());
@@ -1002,26 +1087,274 @@ TEST(VellumarkPrint, ProgressShowsOnATerminalAndNowhereElse) {
   EXPECT_EQ(piped.err, "") << "silent when standard error is not a terminal";
 
   // On a terminal: one line rewritten in place, wiped at the end.
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (pid < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
-  if (pid == 0) {
-    run.SetEnvironment();
-    if (chdir(run.work.c_str()) != 0) _exit(126);
-    execl(kProgram.c_str(), kProgram.c_str(), "--planes", "tty", "tiny.png",
-          static_cast<char*>(nullptr));
-    _exit(127);
+  const TerminalOutcome shown = RunOnTerminal(run, {"--planes", "tty", "tiny.png"});
+  if (!shown.ran) GTEST_SKIP() << "no pseudo-terminal on this machine";
+  EXPECT_EQ(shown.status, 0) << shown.shown;
+  EXPECT_NE(shown.shown.find("\r\033[Ktiny.png: "), std::string::npos) << shown.shown;
+  EXPECT_NE(shown.shown.find("%"), std::string::npos) << shown.shown;
+  EXPECT_EQ(shown.shown.find('\n'), std::string::npos)
+      << "never more than one line: " << shown.shown;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jobs sent to print queues: a private print server whose raw queues print to listeners here.
+
+using namespace std::chrono_literals;
+constexpr auto kPrintTimeout = 20s;
+
+const std::string kQueue = "vm-R711-raw";
+const std::string kStoppedQueue = "vm-R711-stopped";
+const std::string kRefusingQueue = "vm-R711-refusing";
+// Two names of 60 characters that differ only in the 50th: a name cut anywhere before its end
+// would mean the other queue, or none.
+const std::string kLongPrefix = "R711_upstairs_in_the_print_room_beside_the_window";  // 49
+const std::string kLongNeighbour = kLongPrefix + "1_east_tray";
+const std::string kLongQueue = kLongPrefix + "2_east_tray";
+
+// The titles of the server's jobs, finished or not, oldest first.
+std::vector<std::string> JobTitles(const vm::test::CupsServer& server) {
+  std::vector<std::pair<int, std::string>> jobs;
+  http_t* http = httpConnect2("127.0.0.1", server.port(), nullptr, AF_INET,
+                              HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  if (http == nullptr) return {};
+  cups_job_t* list = nullptr;
+  const int count = cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  for (int i = 0; i < count; ++i) jobs.emplace_back(list[i].id, list[i].title);
+  cupsFreeJobs(count, list);
+  httpClose(http);
+  std::sort(jobs.begin(), jobs.end());
+  std::vector<std::string> titles;
+  for (auto& job : jobs) titles.push_back(std::move(job.second));
+  return titles;
+}
+
+// Active jobs now that were not active before: a job left behind.
+std::vector<int> NewJobs(const std::vector<int>& before, const std::vector<int>& now) {
+  std::vector<int> added;
+  for (int id : now) {
+    if (std::find(before.begin(), before.end(), id) == before.end()) added.push_back(id);
   }
-  std::string shown;
-  char buffer[4096];
-  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(terminal);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
-  EXPECT_NE(shown.find("\r\033[Ktiny.png: "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("%"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find('\n'), std::string::npos) << "never more than one line: " << shown;
+  return added;
+}
+
+std::string Received(const vm::test::ByteListener& listener, std::size_t connection) {
+  const std::vector<std::vector<std::uint8_t>> connections = listener.connections();
+  if (connection >= connections.size()) return {};
+  return std::string(connections[connection].begin(), connections[connection].end());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+using Words = std::vector<std::string>;
+
+Words operator+(Words first, const Words& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// One server for the suite. The suite's listener takes what kQueue and kLongQueue print, a
+// listener of its own what kLongNeighbour prints; one queue is stopped, one refuses jobs, and
+// "Office" is no queue of the configured printer model.
+class VellumarkPrintQueue : public vm::test::SharedCupsServerTest<VellumarkPrintQueue> {
+ public:
+  static void AddQueues(vm::test::CupsServer& server, const std::string& device,
+                        const Check& check) {
+    neighbourListener_ = std::make_unique<vm::test::ByteListener>();
+    check(server.addRawQueue(kLongNeighbour, neighbourListener_->socketUri()));
+    check(server.addRawQueue(kLongQueue, device));
+    check(server.addRawQueue(kQueue, device));
+    check(server.addRawQueue(kStoppedQueue, device));
+    check(server.stopQueue(kStoppedQueue));
+    check(server.addRawQueue(kRefusingQueue, device));
+    check(server.rejectJobs(kRefusingQueue));
+    check(server.addRawQueue("Office", device));
+  }
+
+  static void TearDownTestSuite() {
+    SharedCupsServerTest::TearDownTestSuite();
+    neighbourListener_.reset();
+  }
+
+ protected:
+  // The program finds this suite's server as any CUPS client would, through CUPS_SERVER.
+  void UseServer(PrintRun& run) const {
+    run.environment.emplace_back("CUPS_SERVER", server_->address());
+    run.environment.push_back(kFixedDate);
+  }
+
+  static inline std::unique_ptr<vm::test::ByteListener> neighbourListener_;
+};
+
+// What the queue passes on to the printer is the --job file of the same picture and options,
+// byte for byte, and it prints as the planes: each of 3 x 2 copies on 2 sheets, in both modes.
+TEST_F(VellumarkPrintQueue, TheQueueGetsTheJobFileByteForByte) {
+  PrintRun run;
+  UseServer(run);
+  WriteWholeFile(run.at("photo.png"), GradientPicture());
+  for (const std::string mode : {"white", "black"}) {
+    SCOPED_TRACE(mode);
+    listener_->clear();
+    const Words options = {"--mode",     mode, "--no-rotate", "--x-copies", "3",
+                           "--y-copies", "2",  "--copies",    "2"};
+    const Outcome alone = run(options + Words{"--job", "alone.prn", "photo.png"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    // The file and the queue in one run: one job for both.
+    const Outcome sent = run(options + Words{"--queue", kQueue, "--job", "both.prn", "--planes",
+                                             "planes", "--info", "photo.png"});
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    EXPECT_EQ(sent.err, "vellumark-print: sent 'photo.png 3 x2' to the queue '" + kQueue + "'\n");
+    ASSERT_TRUE(listener_->waitForClosedConnections(1, kPrintTimeout)) << server_->errorLog();
+    ASSERT_EQ(listener_->connections().size(), 1u);
+    EXPECT_EQ(JobTitles(*server_).back(), "photo.png 3 x2");
+
+    const std::string received = Received(*listener_, 0);
+    const std::string file = ReadWholeFile(run.at("alone.prn"));
+    EXPECT_TRUE(received == file) << received.size() << " bytes received, " << file.size()
+                                  << " in the file";
+    EXPECT_TRUE(ReadWholeFile(run.at("both.prn")) == received);
+    EXPECT_EQ(received.compare(0, kJobStart.size(), kJobStart), 0);
+    EXPECT_TRUE(EndsWith(received, kJobEnd)) << "the end-of-job byte comes last";
+    EXPECT_NE(received.find(kFixedDateLine), std::string::npos);
+    // The printer's copies as a binary number token: byte 133 and 2 in 32 bits, low byte first.
+    EXPECT_NE(received.find("NumCopies 2\r\n" + std::string("\x85\x02\x00\x00\x00", 5)),
+              std::string::npos);
+
+    const std::vector<Pgm> planes =
+        ReadPlanes(run.at("planes"), mode, kGradientWidth, kGradientHeight);
+    EXPECT_EQ(RenderedJobDifference(received, planes, 3, 2,
+                                    static_cast<int>(JsonNumber(sent.out, "paper.width")),
+                                    static_cast<int>(JsonNumber(sent.out, "paper.height"))),
+              "");
+  }
+}
+
+TEST_F(VellumarkPrintQueue, TheBlankPageGoesToTheQueueAsItsFileHasIt) {
+  PrintRun run;
+  UseServer(run);
+  const Outcome outcome =
+      run({"--quiet", "--blank-page", "blank.prn", "--queue", kQueue, "--paper", "A5"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "") << "--quiet leaves out the line for a job sent";
+  ASSERT_TRUE(listener_->waitForClosedConnections(1, kPrintTimeout)) << server_->errorLog();
+  const std::string received = Received(*listener_, 0);
+  EXPECT_TRUE(received == ReadWholeFile(run.at("blank.prn"))) << received.size() << " bytes";
+  EXPECT_TRUE(EndsWith(received, kJobEnd));
+  EXPECT_NE(received.find("/PageSize [420 595]"), std::string::npos) << "A5";
+  EXPECT_EQ(JobTitles(*server_).back(), "VM-Blank");
+}
+
+TEST_F(VellumarkPrintQueue, AQueueIsNamedWholeNotByItsFirstCharacters) {
+  ASSERT_EQ(kLongQueue.size(), 60u);
+  PrintRun run;
+  UseServer(run);
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  neighbourListener_->clear();
+  const Outcome outcome = run({"--quiet", "--queue", kLongQueue, "tiny.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ASSERT_TRUE(listener_->waitForClosedConnections(1, kPrintTimeout)) << server_->errorLog();
+  EXPECT_TRUE(EndsWith(Received(*listener_, 0), kJobEnd));
+  EXPECT_EQ(JobTitles(*server_).back(), "tiny.png 1 x1");
+  EXPECT_EQ(neighbourListener_->totalBytes(), 0u);
+  EXPECT_TRUE(neighbourListener_->connections().empty());
+}
+
+// A queue that cannot take the job: the run says why in the server's words on one line per
+// picture, naming the queue, goes on with the next picture, still writes the job files, and
+// leaves no job behind on the server.
+TEST_F(VellumarkPrintQueue, QueuesThatCannotTakeTheJobFailAndLeaveNoJob) {
+  PrintRun run;
+  UseServer(run);
+  WriteWholeFile(run.at("first.png"), TinyPicture());
+  WriteWholeFile(run.at("second.png"), TinyPicture());
+  struct Case {
+    std::string queue;
+    const char* reason;
+  };
+  const Case cases[] = {{"vm-R711-missing", "does not exist"},
+                        {kStoppedQueue, "is stopped"},
+                        {kRefusingQueue, "is not accepting jobs"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    const std::vector<int> jobsBefore = server_->activeJobIds();
+    const Outcome outcome =
+        run({"--queue", c.queue, "--job", "jobs", "first.png", "second.png"});
+    EXPECT_EQ(outcome.status, 1);
+    const std::vector<std::string> lines = Lines(outcome.err);
+    ASSERT_EQ(lines.size(), 2u) << outcome.err;
+    for (const std::string picture : {"first.png", "second.png"}) {
+      const std::string& line = lines[picture == "first.png" ? 0 : 1];
+      const std::string start =
+          "vellumark-print: '" + picture + " 1 x1' was not sent to the queue '" + c.queue + "': ";
+      EXPECT_TRUE(line.starts_with(start)) << line;
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+    EXPECT_EQ(FilesIn(run.at("jobs")), (std::vector<std::string>{"first.prn", "second.prn"}));
+    std::filesystem::remove_all(run.at("jobs"));
+    EXPECT_EQ(NewJobs(jobsBefore, server_->activeJobIds()), std::vector<int>{});
+  }
+  EXPECT_EQ(listener_->totalBytes(), 0u);
+}
+
+// The queues the window's printer list would show: those of the configured model, in the list's
+// order. A model with no queue lists nothing, and says why.
+TEST_F(VellumarkPrintQueue, ListQueuesPrintsThePrinterListsQueues) {
+  PrintRun run;
+  UseServer(run);
+  const Outcome listed = run({"--list-queues"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, kLongNeighbour + "\n" + kLongQueue + "\n" + kQueue + "\n" +
+                            kRefusingQueue + "\n" + kStoppedQueue + "\n");
+  EXPECT_EQ(listed.err, "");
+
+  WriteWholeFile(run.shared + "/Vellumarkf.ini", "[Install]\r\nModel=D610\r\n");
+  const Outcome none = run({"--list-queues"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("none of the print server's 6 queues"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("\"D610\""), std::string::npos) << none.err;
+}
+
+TEST_F(VellumarkPrintQueue, SendingShowsOnTheProgressLine) {
+  PrintRun run;
+  UseServer(run);
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  const TerminalOutcome shown = RunOnTerminal(run, {"--queue", kQueue, "tiny.png"});
+  if (!shown.ran) GTEST_SKIP() << "no pseudo-terminal on this machine";
+  EXPECT_EQ(shown.status, 0) << shown.shown;
+  EXPECT_NE(shown.shown.find("\r\033[Ktiny.png: sending 90%"), std::string::npos) << shown.shown;
+  // The progress line is wiped before the line that says where the job went.
+  EXPECT_NE(shown.shown.find("\r\033[Kvellumark-print: sent 'tiny.png 1 x1' to the queue"),
+            std::string::npos)
+      << shown.shown;
+  ASSERT_TRUE(listener_->waitForClosedConnections(1, kPrintTimeout)) << server_->errorLog();
+}
+
+// Without a print server there are no queues to list, which is no failure, and no job can be
+// sent, which is; the job file is written all the same.
+TEST(VellumarkPrint, WithoutAPrintServerNothingIsListedAndNothingSent) {
+  PrintRun run;
+  run.environment.emplace_back("CUPS_SERVER",
+                               "127.0.0.1:" + std::to_string(vm::test::FreeLoopbackPort()));
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  const Outcome listed = run({"--list-queues"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, "");
+  EXPECT_NE(listed.err.find("no print queue was found"), std::string::npos) << listed.err;
+
+  const Outcome sent = run({"--queue", kQueue, "--job", "tiny.prn", "tiny.png"});
+  EXPECT_EQ(sent.status, 1);
+  EXPECT_EQ(Lines(sent.err).size(), 1u) << sent.err;
+  EXPECT_NE(sent.err.find("'" + kQueue + "'"), std::string::npos) << sent.err;
+  EXPECT_NE(sent.err.find("Cannot connect to the print server"), std::string::npos) << sent.err;
+  EXPECT_TRUE(EndsWith(ReadWholeFile(run.at("tiny.prn")), kJobEnd));
 }
 
 }  // namespace
