@@ -108,6 +108,9 @@ struct App {
   // Stands in for the printer in tests: takes the printer commands that would go to the chosen
   // queue and says whether they got through. Empty: they go to the queue through the spooler.
   std::function<bool(std::span<const std::uint8_t> command)> sendPrinterCommand;
+  // The command line prints what it is asked to and nothing else: no printer command goes to a
+  // queue from its colour-mode or printer-mode choices.
+  bool sendsPrinterCommands = true;
 };
 
 }  // namespace vm::app

@@ -90,7 +90,7 @@ bool SendPrinterCommand(App& app, std::span<const std::uint8_t> command) {
 }
 
 std::function<bool(std::span<const std::uint8_t>)> PrinterCommandSender(App& app) {
-  if (app.spooler == nullptr && !app.sendPrinterCommand) return {};
+  if (!app.sendsPrinterCommands || (app.spooler == nullptr && !app.sendPrinterCommand)) return {};
   return [&app](std::span<const std::uint8_t> command) { return SendPrinterCommand(app, command); };
 }
 

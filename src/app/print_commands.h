@@ -22,7 +22,7 @@ void PrintBlankPage(App& app, ui::Window& window);
 bool SendPrinterCommand(App& app, std::span<const std::uint8_t> command);
 
 // SendPrinterCommand for the dialogs that switch the printer; empty where no printer is reached
-// at all (no spooler and no stand-in), so they neither send nor wait for the printer.
+// at all (no spooler and no stand-in) or none may be, so they neither send nor wait for it.
 std::function<bool(std::span<const std::uint8_t>)> PrinterCommandSender(App& app);
 
 }  // namespace vm::app

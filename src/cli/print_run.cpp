@@ -438,6 +438,7 @@ std::string OutputStem(const std::string& picturePath) {
 
 int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
   app.state = app::AppState{};
+  app.sendsPrinterCommands = false;
   app::PrepareStart(app);
   ui.setDesktop(kRoomyDesktop);
   int status = kExitSuccess;

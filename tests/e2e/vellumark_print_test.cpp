@@ -1236,6 +1236,25 @@ TEST_F(VellumarkPrintQueue, TheQueueGetsTheJobFileByteForByte) {
   }
 }
 
+// Switching a black-mode installation to white in the window sends the printer its driver
+// command; the command line sends the job it is asked for and nothing else.
+TEST_F(VellumarkPrintQueue, OnlyTheJobGoesToTheQueueNeverAPrinterCommand) {
+  PrintRun run;
+  UseServer(run);
+  vm::test::MakeFolder(run.shared);
+  WriteWholeFile(run.shared + "/Vellumarkf.ini",
+                 "[Install]\r\nModel=V711IR\r\n[Active]\r\nColour Set=on\r\n");
+  WriteWholeFile(run.at("photo.png"), GradientPicture());
+  const std::size_t jobsBefore = JobTitles(*server_).size();
+  const Outcome sent = run({"--quiet", "--mode", "white", "--queue", kQueue, "photo.png"});
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  ASSERT_TRUE(listener_->waitForClosedConnections(1, kPrintTimeout)) << server_->errorLog();
+  const std::vector<std::string> titles = JobTitles(*server_);
+  ASSERT_EQ(titles.size(), jobsBefore + 1);
+  EXPECT_EQ(titles.back(), "photo.png 1 x1");
+  EXPECT_EQ(listener_->connections().size(), 1u);
+}
+
 TEST_F(VellumarkPrintQueue, TheBlankPageGoesToTheQueueAsItsFileHasIt) {
   PrintRun run;
   UseServer(run);
