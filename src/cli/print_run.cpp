@@ -26,6 +26,7 @@
 #include "platform/ascii_text.h"
 #include "platform/folders.h"
 #include "platform/path_parts.h"
+#include "platform/signal_cleanup.h"
 #include "printer/printer_models.h"
 #include "printer/raw_delivery.h"
 #include "text/ui_text_table.h"
@@ -295,11 +296,15 @@ bool SendJob(Run& run, const job::JobPieces& job, const std::string& documentNam
     return false;
   }
   run.ui.setStage("sending");
-  const platform::SpoolResult sent =
-      printer::DeliverJob(*run.app.spooler, queue, documentName, job, [&run](int percent) {
+  // A signal while the job goes cancels it on the server before the run ends by it.
+  const platform::HoldBackSignals holdBack;
+  const platform::SpoolResult sent = printer::DeliverJob(
+      *run.app.spooler, queue, documentName, job,
+      [&run](int percent) {
         run.window.setPosition(id::kProgressBar, percent);
         run.ui.processEvents();
-      });
+      },
+      [] { return platform::SignalHeldBack(); });
   if (!sent.ok) {
     run.ui.report(what + " was not sent to the queue '" + queue + "': " + OneLine(sent.message));
     return false;

@@ -86,7 +86,14 @@ bool EmptyFolder(int folder, int level) {
   return false;
 }
 
+std::atomic<int> gHoldingBack{0};
+std::atomic<int> gHeldBackSignal{0};
+
 extern "C" void RemoveWatchedAndEnd(int signal) {
+  if (gHoldingBack.load() > 0) {
+    gHeldBackSignal.store(signal);
+    return;
+  }
   const int savedErrno = errno;
   for (std::atomic<const char*>& slot : gFiles) {
     if (const char* path = slot.load()) ::unlink(path);
@@ -109,6 +116,15 @@ void CleanUpOnSignals() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
+
+HoldBackSignals::HoldBackSignals() { gHoldingBack.fetch_add(1); }
+
+HoldBackSignals::~HoldBackSignals() {
+  if (gHoldingBack.fetch_sub(1) != 1) return;
+  if (const int signal = gHeldBackSignal.exchange(0); signal != 0) RemoveWatchedAndEnd(signal);
+}
+
+bool SignalHeldBack() { return gHeldBackSignal.load() != 0; }
 
 void WatchFile(const char* path) { Watch(gFiles, path); }
 void UnwatchFile(const char* path) { Unwatch(gFiles, path); }

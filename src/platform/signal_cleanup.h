@@ -9,6 +9,18 @@ namespace vm::platform {
 // same signal, as the one who sent it expects.
 void CleanUpOnSignals();
 
+// While one of these lives, those signals are held back: the work in hand learns of one through
+// SignalHeldBack() and winds down cleanly (a job going to a print queue is cancelled there, not
+// left half-sent); when the last one ends, a held-back signal cleans up and ends the process.
+class HoldBackSignals {
+ public:
+  HoldBackSignals();
+  ~HoldBackSignals();
+  HoldBackSignals(const HoldBackSignals&) = delete;
+  HoldBackSignals& operator=(const HoldBackSignals&) = delete;
+};
+bool SignalHeldBack();
+
 // A few files and folders are watched at once; any beyond those go unwatched.
 void WatchFile(const char* path);
 void UnwatchFile(const char* path);

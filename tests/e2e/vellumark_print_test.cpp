@@ -1255,6 +1255,44 @@ TEST_F(VellumarkPrintQueue, OnlyTheJobGoesToTheQueueNeverAPrinterCommand) {
   EXPECT_EQ(listener_->connections().size(), 1u);
 }
 
+// Ended by a signal while the job goes: the server is left no job to print from half a document.
+TEST_F(VellumarkPrintQueue, AnInterruptedSendingLeavesNoJob) {
+  PrintRun run;
+  UseServer(run);
+  constexpr int kSide = 3000;  // a job of 45 MB, some time on its way
+  WriteWholeFile(run.at("large.png"),
+                 Png(kSide, kSide, vm::test::SolidRgba(kSide, kSide, 30, 90, 200, 255)));
+  const std::vector<int> jobsBefore = server_->activeJobIds();
+  const std::size_t titlesBefore = JobTitles(*server_).size();
+  const pid_t pid = run.start({"--queue", kQueue, "large.png"});
+  ASSERT_GT(pid, 0);
+  // The job exists on the server once the document was started.
+  bool sending = false;
+  for (int wait = 0; wait < 30000 && !sending; wait += 5) {
+    sending = JobTitles(*server_).size() > titlesBefore;
+    if (!sending) usleep(5000);
+  }
+  EXPECT_TRUE(sending);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  // The server notices the lost connection and ends the job without printing it.
+  std::vector<int> left;
+  for (int wait = 0; wait < 200; ++wait) {
+    left.clear();
+    for (int id : server_->activeJobIds()) {
+      if (std::find(jobsBefore.begin(), jobsBefore.end(), id) == jobsBefore.end()) {
+        left.push_back(id);
+      }
+    }
+    if (left.empty()) break;
+    usleep(50000);
+  }
+  EXPECT_EQ(left, std::vector<int>{}) << server_->errorLog();
+  EXPECT_LT(listener_->totalBytes(), std::size_t{kSide} * kSide * 5);
+}
+
 TEST_F(VellumarkPrintQueue, TheBlankPageGoesToTheQueueAsItsFileHasIt) {
   PrintRun run;
   UseServer(run);
