@@ -13,6 +13,8 @@
 #include "image/image_library.h"
 #include "installation.h"
 #include "platform/cups_spooler.h"
+#include "printer/printer_mode_command.h"
+#include "printer/printer_mode_dialog.h"
 #include "support/cups_harness.h"
 #include "support/picture_files.h"
 
@@ -119,6 +121,37 @@ TEST_F(PrintToCups, QueuesThatCannotTakeTheJobGiveTheWarningAndKeepNothing) {
     }
     EXPECT_EQ(NewJobs(jobsBefore, server_->activeJobIds()), std::vector<int>{});
     EXPECT_TRUE(listener_->connections().empty());
+  });
+}
+
+// Utility > Printer Mode: each choice reaches the printer as its own raw job, the PJL command
+// and the end-of-job byte, and the blank page follows as its job.
+TEST_F(PrintToCups, PrinterModeAndTheBlankPageReachThePrinter) {
+  install.app.sleep = [](std::chrono::milliseconds) {};
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadPicture(main);  // the menu offers the blank page once a picture is loaded
+    ASSERT_TRUE(main.choose(id::kPrinterList, "V711IR-raw"));
+    for (const int button : {printer::printer_mode_dialog::kDriverOff,
+                             printer::printer_mode_dialog::kDriverOn}) {
+      install.ui.expectWindow([button](HeadlessWindow& dialog) { dialog.click(button); });
+      main.chooseMenu(id::kMenuPrinterMode);
+    }
+    main.chooseMenu(id::kMenuPrintBlank);
+    EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusSent));
+    const std::vector<std::uint8_t> blank = Bytes(MakeBlankJob(install.app, main));
+    ASSERT_TRUE(listener_->waitForClosedConnections(3, std::chrono::seconds(20)));
+    const auto received = listener_->connections();
+    ASSERT_EQ(received.size(), 3u);
+    for (const auto& [index, setting] :
+         {std::pair{0, printer::DriverSetting::Off}, std::pair{1, printer::DriverSetting::On}}) {
+      std::vector<std::uint8_t> expected = printer::DriverSettingCommand(setting);
+      expected.push_back(4);
+      EXPECT_EQ(received[index], expected) << index;
+    }
+    EXPECT_EQ(received[0].size(), 55u);
+    EXPECT_EQ(received[1].size(), 54u);
+    EXPECT_TRUE(received[2] == blank);
+    EXPECT_TRUE(install.ui.messages().empty());
   });
 }
 
