@@ -16,6 +16,7 @@
 #include "printer/printer_mode_command.h"
 #include "support/picture_files.h"
 #include "support/recording_spooler.h"
+#include "support/whole_job.h"
 
 namespace vm::app {
 namespace {
@@ -46,14 +47,6 @@ class PrintCommands : public ::testing::Test {
   std::string status(const HeadlessWindow& main) const { return main.text(id::kStatusLine); }
   std::string slot(int number) const { return text::UiText(install.app.texts, number); }
 
-  static std::vector<std::uint8_t> Bytes(const job::JobPieces& job) {
-    std::vector<std::uint8_t> bytes = job.head.bytes;
-    bytes.insert(bytes.end(), job.data.begin(), job.data.end());
-    bytes.insert(bytes.end(), job.tail.bytes.begin(), job.tail.bytes.end());
-    bytes.push_back(job::kEndOfJobByte);
-    return bytes;
-  }
-
   test::ScopedVariable fixedDate{"SOURCE_DATE_EPOCH", "1772787907"};
   Installation install;
   RecordingSpooler spooler;
@@ -72,7 +65,7 @@ TEST_F(PrintCommands, PrintSendsTheJobToTheChosenQueueAndSaysSo) {
     EXPECT_EQ(document.queue, "V711IR-front");
     EXPECT_EQ(document.name, "photo.png 2 x1");
     EXPECT_TRUE(document.finished);
-    EXPECT_EQ(document.bytes(), Bytes(*expected));
+    EXPECT_EQ(document.bytes(), job::WholeJobBytes(*expected));
     EXPECT_EQ(status(main), slot(kStatusSent));
     EXPECT_EQ(main.position(id::kProgressBar), 100);
     EXPECT_EQ(install.user("Active", "Printer"), "V711IR-front");
@@ -127,7 +120,7 @@ TEST_F(PrintCommands, TheBlankPageAndPrinterCommandsTakeTheSameRoad) {
     ASSERT_EQ(spooler.documents.size(), 1u);
     EXPECT_EQ(status(main), slot(kStatusSent));
     EXPECT_EQ(spooler.documents[0].name, "VM-Blank");
-    EXPECT_EQ(spooler.documents[0].bytes(), Bytes(MakeBlankJob(install.app, main)));
+    EXPECT_EQ(spooler.documents[0].bytes(), job::WholeJobBytes(MakeBlankJob(install.app, main)));
 
     const std::vector<std::uint8_t> command =
         printer::DriverSettingCommand(printer::DriverSetting::Off);

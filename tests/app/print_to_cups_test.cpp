@@ -17,6 +17,7 @@
 #include "printer/printer_mode_dialog.h"
 #include "support/cups_harness.h"
 #include "support/picture_files.h"
+#include "support/whole_job.h"
 
 namespace vm::app {
 namespace {
@@ -60,21 +61,14 @@ class PrintToCups : public test::SharedCupsServerTest<PrintToCups> {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 30; ++x) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(12 * y),
-                                 90, 255});
+        const auto red = static_cast<std::uint8_t>(8 * x);
+        const auto green = static_cast<std::uint8_t>(12 * y);
+        rgba.insert(rgba.end(), {red, green, 90, 255});
       }
     }
     const std::string path = install.root.file("photo.png");
     test::WriteWholeFile(path, test::PngBytes(30, 20, rgba));
     ASSERT_TRUE(main.drop({path}, id::kPreview));
-  }
-
-  static std::vector<std::uint8_t> Bytes(const job::JobPieces& job) {
-    std::vector<std::uint8_t> bytes = job.head.bytes;
-    bytes.insert(bytes.end(), job.data.begin(), job.data.end());
-    bytes.insert(bytes.end(), job.tail.bytes.begin(), job.tail.bytes.end());
-    bytes.push_back(job::kEndOfJobByte);
-    return bytes;
   }
 
   std::string slot(int number) const { return text::UiText(install.app.texts, number); }
@@ -89,7 +83,7 @@ TEST_F(PrintToCups, ThePrinterReceivesTheJobByteForByte) {
     LoadPicture(main);
     ASSERT_TRUE(main.choose(id::kPrinterList, "V711IR-raw"));
     main.type(id::kCopies, "2");
-    const std::vector<std::uint8_t> expected = Bytes(*MakeImageJob(install.app, main));
+    const std::vector<std::uint8_t> expected = job::WholeJobBytes(*MakeImageJob(install.app, main));
     EXPECT_TRUE(main.click(id::kPrintButton));
     EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusSent));
     ASSERT_TRUE(listener_->waitForClosedConnections(1, std::chrono::seconds(20)));
@@ -138,7 +132,7 @@ TEST_F(PrintToCups, PrinterModeAndTheBlankPageReachThePrinter) {
     }
     main.chooseMenu(id::kMenuPrintBlank);
     EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusSent));
-    const std::vector<std::uint8_t> blank = Bytes(MakeBlankJob(install.app, main));
+    const std::vector<std::uint8_t> blank = job::WholeJobBytes(MakeBlankJob(install.app, main));
     ASSERT_TRUE(listener_->waitForClosedConnections(3, std::chrono::seconds(20)));
     const auto received = listener_->connections();
     ASSERT_EQ(received.size(), 3u);

@@ -9,7 +9,7 @@
 
 #include "job/job_writer.h"
 #include "support/test_support.h"
-#include "whole_job.h"
+#include "support/whole_job.h"
 
 namespace vm::job {
 namespace {

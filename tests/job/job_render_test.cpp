@@ -13,7 +13,7 @@
 #include "job/job_writer.h"
 #include "platform/decimal_text.h"
 #include "support/ghostscript_render.h"
-#include "whole_job.h"
+#include "support/whole_job.h"
 
 namespace vm::job {
 namespace {
