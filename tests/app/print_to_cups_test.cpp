@@ -10,6 +10,7 @@
 #include "app/main_window_ids.h"
 #include "app/print_commands.h"
 #include "app/print_job.h"
+#include "colour/colour_mode_dialog.h"
 #include "image/image_library.h"
 #include "installation.h"
 #include "platform/cups_spooler.h"
@@ -118,10 +119,11 @@ TEST_F(PrintToCups, QueuesThatCannotTakeTheJobGiveTheWarningAndKeepNothing) {
   });
 }
 
-// Utility > Printer Mode: each choice reaches the printer as its own raw job, the PJL command
-// and the end-of-job byte, and the blank page follows as its job.
-TEST_F(PrintToCups, PrinterModeAndTheBlankPageReachThePrinter) {
+// Utility > Printer Mode and a switch to white in Utility > Colour mode: each reaches the printer
+// as its own raw job, the PJL command and the end-of-job byte; the blank page follows as its job.
+TEST_F(PrintToCups, PrinterCommandsAndTheBlankPageReachThePrinter) {
   install.app.sleep = [](std::chrono::milliseconds) {};
+  install.setShared("ACTIVE", "Colour Set", "on");  // black mode: white is a switch
   WithMainWindow(install, [&](HeadlessWindow& main) {
     LoadPicture(main);  // the menu offers the blank page once a picture is loaded
     ASSERT_TRUE(main.choose(id::kPrinterList, "V711IR-raw"));
@@ -130,21 +132,26 @@ TEST_F(PrintToCups, PrinterModeAndTheBlankPageReachThePrinter) {
       install.ui.expectWindow([button](HeadlessWindow& dialog) { dialog.click(button); });
       main.chooseMenu(id::kMenuPrinterMode);
     }
+    install.ui.expectWindow(
+        [](HeadlessWindow& dialog) { dialog.click(colour::colour_mode_dialog::kWhite); });
+    main.chooseMenu(id::kMenuColourMode);
     main.chooseMenu(id::kMenuPrintBlank);
     EXPECT_EQ(main.text(id::kStatusLine), slot(kStatusSent));
     const std::vector<std::uint8_t> blank = job::WholeJobBytes(MakeBlankJob(install.app, main));
-    ASSERT_TRUE(listener_->waitForClosedConnections(3, std::chrono::seconds(20)));
+    ASSERT_TRUE(listener_->waitForClosedConnections(4, std::chrono::seconds(20)));
     const auto received = listener_->connections();
-    ASSERT_EQ(received.size(), 3u);
-    for (const auto& [index, setting] :
-         {std::pair{0, printer::DriverSetting::Off}, std::pair{1, printer::DriverSetting::On}}) {
-      std::vector<std::uint8_t> expected = printer::DriverSettingCommand(setting);
+    ASSERT_EQ(received.size(), 4u);
+    const printer::DriverSetting settings[] = {printer::DriverSetting::Off,
+                                               printer::DriverSetting::On,
+                                               printer::DriverSetting::Off};
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::vector<std::uint8_t> expected = printer::DriverSettingCommand(settings[i]);
       expected.push_back(4);
-      EXPECT_EQ(received[index], expected) << index;
+      EXPECT_EQ(received[i], expected) << i;
     }
     EXPECT_EQ(received[0].size(), 55u);
     EXPECT_EQ(received[1].size(), 54u);
-    EXPECT_TRUE(received[2] == blank);
+    EXPECT_TRUE(received[3] == blank);
     EXPECT_TRUE(install.ui.messages().empty());
   });
 }
