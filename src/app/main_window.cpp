@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <utility>
+
 #include "app/artwork.h"
 #include "app/colour_option_commands.h"
 #include "app/main_commands.h"
@@ -75,6 +77,12 @@ void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
 
   for (int slider : {id::kWhiteDensitySlider, id::kAddWhiteSlider, id::kBrightnessSlider}) {
     window.setRange(slider, 0, 100);
+  }
+  // The white sliders start where their labels say; the conversion reads the labels, so the
+  // thumbs follow them rather than the other way round.
+  for (const auto& [slider, label] : {std::pair{id::kWhiteDensitySlider, id::kWhiteDensityValue},
+                                      std::pair{id::kAddWhiteSlider, id::kAddWhiteValue}}) {
+    window.setPosition(slider, settings::LenientInt(window.text(label)));
   }
   window.setPosition(id::kBrightnessSlider, kBrightnessStart);
   window.setText(id::kBrightnessValue, "0%");

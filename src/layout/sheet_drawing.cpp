@@ -18,18 +18,21 @@ constexpr int kMarkerPoints = 72;                 // the peel markers are an inc
 
 ui::PixelBuffer PageFromBackground(const ui::PixelBuffer& background, int pageWidth,
                                    int pageHeight) {
-  const std::size_t bytes = static_cast<std::size_t>(pageWidth) *
-                            static_cast<std::size_t>(pageHeight) * ui::kBytesPerPixel;
-  if (background.bgra.size() < bytes) {
-    ui::PixelBuffer page = ui::MakePixelBuffer(pageWidth, pageHeight, {255, 255, 255});
-    std::copy(background.bgra.begin(), background.bgra.end(), page.bgra.begin());
-    return page;
+  // Cut row by row: the sheet is narrower than the preview on papers not of A proportion, and
+  // taking its bytes in one run would shear the checkerboard into diagonal stripes.
+  ui::PixelBuffer page = ui::MakePixelBuffer(pageWidth, pageHeight, {255, 255, 255});
+  if (page.bgra.empty()) return page;
+  const int width = std::max(0, std::min(pageWidth, background.width));
+  const int height = std::max(0, std::min(pageHeight, background.height));
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * ui::kBytesPerPixel;
+  for (int row = 0; row < height; ++row) {
+    const std::size_t from = static_cast<std::size_t>(row) *
+                             static_cast<std::size_t>(background.width) * ui::kBytesPerPixel;
+    const std::size_t to =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(pageWidth) * ui::kBytesPerPixel;
+    std::copy_n(background.bgra.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+                page.bgra.begin() + static_cast<std::ptrdiff_t>(to));
   }
-  ui::PixelBuffer page;
-  page.width = pageWidth;
-  page.height = pageHeight;
-  page.bgra.assign(background.bgra.begin(),
-                   background.bgra.begin() + static_cast<std::ptrdiff_t>(bytes));
   return page;
 }
 

@@ -10,8 +10,8 @@
 
 namespace vm::layout {
 
-// The background's first pageWidth x pageHeight pixels, row after row, as the page picture;
-// white where the background runs out.
+// The background's top left pageWidth x pageHeight rectangle as the page picture; white where
+// the background runs out to the right or below.
 ui::PixelBuffer PageFromBackground(const ui::PixelBuffer& background, int pageWidth,
                                    int pageHeight);
 

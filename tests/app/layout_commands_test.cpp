@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/main_window_ids.h"
+#include "app/swatches.h"
 #include "image/image_library.h"
 #include "installation.h"
 #include "layout/margins_dialog.h"
+#include "layout/page_layout.h"
 #include "settings/settings_keys.h"
 #include "support/picture_files.h"
 
@@ -285,6 +287,32 @@ TEST_F(LayoutCommands, PeelMarkersShowInTheCornersForTheTransferSheets) {
     main.click(id::kPeelRight);  // both off: no markers
     const ui::PixelBuffer none = main.picture(id::kPreview);
     EXPECT_EQ(none.bgra, plain.bgra);
+  });
+}
+
+// A paper narrower than A proportion leaves grey to the right of the sheet; the sheet's
+// checkerboard is still square to its own corner, not sheared into stripes.
+TEST_F(LayoutCommands, TheCheckerboardStaysSquareOnANarrowPaper) {
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    ASSERT_TRUE(main.choose(id::kPaperList, "Mug 90*245mm"));
+    const ui::PixelBuffer& preview = main.picture(id::kPreview);
+    const layout::PreviewPage page = layout::PreviewPageFor(
+        preview.width, preview.height, state().paperWidth, state().paperHeight);
+    ASSERT_LT(page.width, preview.width - 100);  // far from A proportion
+    const ui::PixelBuffer checkers = MakeBackground(kCheckerboardIndex, page.width, page.height);
+
+    // The top quarter holds no copy: only the checkerboard and the dots of the printable edge.
+    constexpr ui::Rgb kEdgeDots{160, 160, 160};
+    int wrong = 0;
+    for (int y = 0; y < page.height / 4; ++y) {
+      for (int x = 0; x < page.width; ++x) {
+        const ui::Rgb shown = ui::PixelAt(preview, x, y);
+        if (!(shown == ui::PixelAt(checkers, x, y)) && !(shown == kEdgeDots)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ui::PixelAt(preview, page.width, 0), (ui::Rgb{128, 128, 128}));
   });
 }
 

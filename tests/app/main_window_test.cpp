@@ -52,6 +52,11 @@ TEST(MainWindow, StartsWithThePrintingControlsOffAndTheStoredChoices) {
     EXPECT_TRUE(main.checked(id::kPlaceCentre));
     EXPECT_FALSE(main.checked(id::kAutoTile));
     EXPECT_EQ(main.position(id::kBrightnessSlider), 50);
+    // The white sliders' thumbs agree with their labels before any media type is chosen.
+    EXPECT_EQ(main.position(id::kWhiteDensitySlider), 100);
+    EXPECT_EQ(main.text(id::kWhiteDensityValue), "100%");
+    EXPECT_EQ(main.position(id::kAddWhiteSlider), 60);
+    EXPECT_EQ(main.text(id::kAddWhiteValue), "60%");
     EXPECT_EQ(main.text(id::kModeLabel), "White Mode");
     EXPECT_EQ(main.text(id::kStatusLine), "<<<<<  Conversion progress >>>>>");
     EXPECT_EQ(main.text(id::kUnitLabel), "mm");

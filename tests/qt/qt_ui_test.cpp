@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -133,6 +135,37 @@ TEST(QtUi, MessageBoxCarriesCaptionIconAndText) {
   });
   ui.messageBox("Failed to write to:- \r\n/x/Vellumarkf.ini\r\nError 3 - Path not found",
                 "Vellumark", MessageIcon::Error, MessageButtons::Ok);
+}
+
+// A short message must not squeeze its title: the window manager puts the window icon and three
+// buttons beside it, and a box sized to "INVALID VALUE" showed its title as an ellipsis.
+TEST(QtUi, MessageBoxesAreWideEnoughForTheirTitle) {
+  struct Case {
+    const char* text;
+    const char* caption;
+    const char* screenshot;
+  };
+  const Case cases[] = {
+      {"INVALID VALUE", "Vellumark", "message_box_short.png"},
+      {"No.", "Vellumark could not keep the custom paper sizes", "message_box_long_title.png"},
+  };
+  constexpr int kIconAndButtons = 120;  // the least a title bar needs beside its text
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  QtUi ui;
+  for (const Case& c : cases) {
+    int width = 0;
+    Later([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      SaveScreenshot(box, c.screenshot);
+      width = box->width();
+      box->accept();
+    });
+    ui.messageBox(c.text, c.caption, MessageIcon::Error, MessageButtons::Ok);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(c.caption);
+    EXPECT_GE(width, title + kIconAndButtons) << c.caption;
+  }
 }
 
 // Closes the modal widget showing when it is not the file dialog expected, so a failure ends.

@@ -9,12 +9,16 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -43,6 +47,31 @@ QString MessageText(const std::string& text) {
   QString value = Q(text);
   value.replace("\r\n", "\n");
   return value;
+}
+
+// What a title bar holds besides its text: the window icon and the minimise, maximise and close
+// buttons, with the window manager's padding.
+constexpr int kTitleBarButtonsRoom = 160;
+
+// A message box sizes itself to its text and leaves the title little room beyond its own width,
+// so a short message under the window manager's buttons cut the title to an ellipsis. A spacer
+// across the box's layout holds it wide enough, and the box still lays out its text to that width.
+void KeepTitleWhole(QMessageBox& box) {
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);  // window managers draw titles bold more often than not
+  int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+  if (const QScreen* screen = box.screen()) {
+    width = std::min(width, screen->availableGeometry().width());
+  }
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) {
+    box.setMinimumWidth(width);
+    return;
+  }
+  const QMargins margins = grid->contentsMargins();
+  grid->addItem(new QSpacerItem(std::max(0, width - margins.left() - margins.right()), 0,
+                                QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace
@@ -151,6 +180,7 @@ MessageAnswer QtUi::messageBox(const std::string& text, const std::string& capti
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
   }
+  KeepTitleWhole(box);
   switch (box.exec()) {
     case QMessageBox::Cancel:
       return MessageAnswer::Cancel;
