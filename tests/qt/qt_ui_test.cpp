@@ -152,8 +152,9 @@ TEST(QtUi, ADecimalBoxTakesDigitsAndItsDecimalsOnly) {
         window->setDecimals(41, 3);
         typeInto(edit, "1.2345");
         EXPECT_EQ(edit->text(), "1.234");
-        static_cast<QLineEdit*>(window->control(40))->setFocus();
-        QApplication::processEvents();
+        // The offscreen window is never active, so the focus leaving is sent by hand.
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leave);
         window->close(3);
       });
     }
