@@ -63,6 +63,7 @@ struct AppState {
   double naturalSizeX = 0, naturalSizeY = 0;
   double zoom = 1.0;         // imageSizeX / naturalSizeX (imageSizeY / naturalSizeX turned)
   bool layoutBusy = false;   // a size box is being rewritten: its change starts no layout
+  int pendingSizeBox = 0;    // the size box being typed in, laid out when the value is confirmed
 
   // The layout as the print job takes it, points from the sheet's top-left corner.
   int copiesAcross = 1, copiesDown = 1;

@@ -195,8 +195,7 @@ void OnControl(App& app, ui::Window& window, int control) {
       return;
     case id::kXSize:
     case id::kYSize:
-      OnSizeEdited(app, window, control);
-      RunLayout(app, window);
+      OnSizeTyped(app, window, control);
       return;
     case id::kExitButton:
       CloseMainWindow(app, window, kMainWindowClosed);
@@ -274,6 +273,7 @@ void OnEnter(App& app, ui::Window& window, const ui::Event& event) {
   if ((event.id == id::kXCopies || event.id == id::kYCopies) && !shift) {
     LimitTypedCopies(app, window, event.id);
   }
+  ApplyTypedSize(app, window);
   RunLayout(app, window);
 }
 
@@ -329,6 +329,12 @@ void HandleMainCommand(App& app, ui::Window& window, const ui::Event& event) {
       return;
     case EventKind::Timer:
       if (event.id == id::kPrinterTimer) OnPrinterTimer(app, window);
+      if (event.id == id::kSizeTimer && ApplyTypedSize(app, window)) RunLayout(app, window);
+      return;
+    case EventKind::FocusLeft:
+      if (event.id == app.state.pendingSizeBox && ApplyTypedSize(app, window)) {
+        RunLayout(app, window);
+      }
       return;
     case EventKind::Drop:
       if (event.id == id::kPreview) DropOnPreview(app, window, event.paths);

@@ -97,6 +97,7 @@ void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
 
   text::NormaliseStoredUnit(app.settings);
   window.setText(id::kUnitLabel, text::UnitLabel(app.settings, app.texts));
+  RewriteSizeBoxes(app, window);  // no sizes yet: only what the boxes take in the unit
 
   window.setChecked(id::kMirror, false);
   ApplyColourModeControls(app, window);

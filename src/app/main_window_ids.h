@@ -110,8 +110,11 @@ inline constexpr int kMenuColourMode = 1031;
 inline constexpr int kRecentMenuIds[5] = {kMenuRecent1, kMenuRecent2, kMenuRecent3, kMenuRecent4,
                                           kMenuRecent5};
 
-// The one window timer: keeps the printer list filled and printing enabled with a picture.
+// Keeps the printer list filled and printing enabled with a picture.
 inline constexpr int kPrinterTimer = 200;
 inline constexpr int kPrinterTimerPeriodMs = 1000;
+// A pause in typing a size long enough to take the size as meant.
+inline constexpr int kSizeTimer = 201;
+inline constexpr int kSizePauseMs = 700;
 
 }  // namespace vm::app::id

@@ -66,6 +66,11 @@ void ShowDpiAndZoom(App& app, ui::Window& window) {
 
 void RewriteSizeBoxes(App& app, ui::Window& window) {
   const AppState& state = app.state;
+  CancelTypedSize(app, window);  // whatever was half typed gives way to the sizes written now
+  // The boxes take as many decimals as they show, which follows the unit.
+  const int decimals = text::SizeBoxDecimals(text::StoredUnit(app.settings));
+  window.setDecimals(id::kXSize, decimals);
+  window.setDecimals(id::kYSize, decimals);
   if (!HasSize(state)) return;
   const bool wasBusy = app.state.layoutBusy;
   app.state.layoutBusy = true;
@@ -103,6 +108,33 @@ void OnSizeEdited(App& app, ui::Window& window, int box) {
   }
   UpdateZoom(state);
   state.layoutBusy = false;
+}
+
+void OnSizeTyped(App& app, ui::Window& window, int box) {
+  AppState& state = app.state;
+  if (state.layoutBusy || !HasSize(state) || (box != id::kXSize && box != id::kYSize)) return;
+  const int decimals = text::SizeBoxDecimals(text::StoredUnit(app.settings));
+  if (!ui::IsDecimalNumberText(window.text(box), decimals)) {
+    // Letters or extra decimals got in past the box (pasted, say): back to the sizes in force.
+    RewriteSizeBoxes(app, window);
+    return;
+  }
+  // Typing 100 passes through 1 and 10; the copies only follow the number once it stands.
+  state.pendingSizeBox = box;
+  window.startTimer(id::kSizeTimer, id::kSizePauseMs);
+}
+
+bool ApplyTypedSize(App& app, ui::Window& window) {
+  const int box = app.state.pendingSizeBox;
+  if (box == 0) return false;
+  CancelTypedSize(app, window);
+  OnSizeEdited(app, window, box);
+  return true;
+}
+
+void CancelTypedSize(App& app, ui::Window& window) {
+  app.state.pendingSizeBox = 0;
+  window.stopTimer(id::kSizeTimer);
 }
 
 void FitToPage(App& app, ui::Window& window) {

@@ -10,6 +10,16 @@ namespace vm::app {
 // commands below, it leaves the redraw to the caller's RunLayout.
 void OnSizeEdited(App& app, ui::Window& window, int box);
 
+// A keystroke in a size box. Only digits and the unit's decimals count: anything else puts the
+// sizes in force back. A number waits for Enter, the focus leaving or a pause before it is
+// taken, so the copies do not jump through every half-typed value.
+void OnSizeTyped(App& app, ui::Window& window, int box);
+// Takes the number waiting in a size box, as OnSizeEdited; false when none waits. The caller
+// runs the layout.
+bool ApplyTypedSize(App& app, ui::Window& window);
+// Forgets a number waiting in a size box.
+void CancelTypedSize(App& app, ui::Window& window);
+
 // "Fit to Page": one copy filling the printable area; pressed again, back to the natural size.
 void FitToPage(App& app, ui::Window& window);
 
@@ -21,7 +31,7 @@ void ScaleDownToFit(App& app, ui::Window& window);
 // the gaps between them instead.
 void KeepSingleCopyOnSheet(App& app, ui::Window& window);
 
-// The size boxes show the printed size in the user's unit.
+// The size boxes show the printed size in the user's unit, and a number half typed is dropped.
 void RewriteSizeBoxes(App& app, ui::Window& window);
 
 // Enter in a copies box: the typed count is held to what fits.

@@ -38,6 +38,52 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
+namespace {
+
+int StepWeight(OverallProgress::Step step) {
+  // Opening loads, converts and previews the picture: the most work of a picture's run.
+  return step == OverallProgress::Step::Opening ? 2 : 1;
+}
+
+}  // namespace
+
+void OverallProgress::plan(const std::vector<Step>& steps) {
+  steps_ = steps;
+  current_ = 0;
+  shareFrom_ = runFrom_ = 0;
+  shareTo_ = 100;
+  runTo_ = 50;
+  lastBar_ = 0;
+}
+
+void OverallProgress::enter(Step step) {
+  int total = 0, before = 0;
+  bool found = false;
+  for (Step planned : steps_) {
+    if (planned == step) found = true;
+    if (!found) before += StepWeight(planned);
+    total += StepWeight(planned);
+  }
+  if (!found || total == 0) return;  // a step not planned leaves the share where it was
+  shareFrom_ = std::max(current_, 100.0 * before / total);
+  shareTo_ = std::max(shareFrom_, 100.0 * (before + StepWeight(step)) / total);
+  current_ = shareFrom_;
+  runFrom_ = current_;
+  runTo_ = runFrom_ + (shareTo_ - runFrom_) / 2;
+  lastBar_ = 0;
+}
+
+int OverallProgress::update(int bar) {
+  bar = std::clamp(bar, 0, 100);
+  if (bar < lastBar_) {
+    runFrom_ = current_;
+    runTo_ = runFrom_ + (shareTo_ - runFrom_) / 2;
+  }
+  lastBar_ = bar;
+  current_ = std::max(current_, runFrom_ + (runTo_ - runFrom_) * bar / 100.0);
+  return percent();
+}
+
 ProgressLine::ProgressLine(std::FILE* stream, bool shown) : stream_(stream), shown_(shown) {}
 
 void ProgressLine::show(const std::string& name, const std::string& stage, int percent) {
@@ -78,19 +124,39 @@ void ConsoleUi::note(const std::string& text) {
 ui::MessageAnswer ConsoleUi::messageBox(const std::string& text, const std::string& caption,
                                         ui::MessageIcon icon, ui::MessageButtons buttons) {
   // Notes for the window's user stay quiet with --quiet; warnings and errors always show.
-  if (!quiet_ || icon == ui::MessageIcon::Error || icon == ui::MessageIcon::Warning) {
-    progress_.clear();
-    std::fprintf(stderr, "%s\n", OneLine(text).c_str());
-    std::fflush(stderr);
+  const bool alwaysShown = icon == ui::MessageIcon::Error || icon == ui::MessageIcon::Warning;
+  if (holding_) {
+    held_.push_back({OneLine(text), alwaysShown});
+  } else {
+    print(OneLine(text), alwaysShown);
   }
   return HeadlessUi::messageBox(text, caption, icon, buttons);
+}
+
+void ConsoleUi::print(const std::string& line, bool alwaysShown) {
+  if (quiet_ && !alwaysShown) return;
+  progress_.clear();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+std::vector<std::string> ConsoleUi::takeHeldMessages() {
+  std::vector<std::string> lines;
+  for (const Held& held : held_) lines.push_back(held.line);
+  held_.clear();
+  return lines;
+}
+
+void ConsoleUi::printHeldMessages() {
+  for (const Held& held : held_) print(held.line, held.alwaysShown);
+  held_.clear();
 }
 
 void ConsoleUi::processEvents() {
   if (!progress_.shown() || openWindows().empty()) return;
   const ui::HeadlessWindow& main = *openWindows().front();
   const std::string stage = stage_.empty() ? PlainStatus(main.text(app::id::kStatusLine)) : stage_;
-  progress_.show(pictureName_, stage, main.position(app::id::kProgressBar));
+  progress_.show(pictureName_, stage, overall_.update(main.position(app::id::kProgressBar)));
 }
 
 }  // namespace vm::cli

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdio>
+#include <utility>
 #include <string>
+#include <vector>
 
 #include "platform/headless_ui.h"
 
@@ -27,6 +29,30 @@ class ProgressLine {
   std::string last_;
 };
 
+// One picture's work as one percentage that only goes forward. Each step that runs has a share
+// of 0 to 100 by its weight; the window's bar moves the percentage inside the current share.
+// The bar restarts for each part of a step (loading, converting, the preview), so each run of
+// it takes half of what is left of the share: forward every time, never past the share.
+class OverallProgress {
+ public:
+  enum class Step { Opening, Planes, Job, Sending };
+
+  // The steps this picture goes through, in order; the percentage starts again at 0.
+  void plan(const std::vector<Step>& steps);
+  // The step starts: the percentage is at least the start of its share.
+  void enter(Step step);
+  // The window's bar at `bar` (0 to 100): the overall percentage.
+  int update(int bar);
+  int percent() const { return static_cast<int>(current_); }
+
+ private:
+  std::vector<Step> steps_;
+  double shareFrom_ = 0, shareTo_ = 100;
+  double runFrom_ = 0, runTo_ = 50;
+  double current_ = 0;
+  int lastBar_ = 0;
+};
+
 // A message box's text as one line for a log: its lines joined, with a full stop where one
 // line ended a sentence without it and the next begins another.
 std::string OneLine(const std::string& text);
@@ -42,6 +68,15 @@ class ConsoleUi : public ui::HeadlessUi {
   void setPictureName(std::string name) { pictureName_ = std::move(name); }
   // A stage of our own (the planes, the files) in place of the status line's text.
   void setStage(std::string stage) { stage_ = std::move(stage); }
+  OverallProgress& overall() { return overall_; }
+
+  // While held, the window's message boxes are kept for the caller instead of printed, so a
+  // failure can be told in one line with its reason.
+  void holdMessages(bool on) { holding_ = on; }
+  // The held texts, each on one line, and forgets them.
+  std::vector<std::string> takeHeldMessages();
+  // Prints the held messages as they would have printed unheld, and forgets them.
+  void printHeldMessages();
 
   // A line of our own on standard error: "vellumark-print: " and the text.
   void report(const std::string& text);
@@ -56,6 +91,14 @@ class ConsoleUi : public ui::HeadlessUi {
   ProgressLine& progress_;
   bool quiet_;
   std::string pictureName_, stage_;
+  OverallProgress overall_;
+  bool holding_ = false;
+  struct Held {
+    std::string line;
+    bool alwaysShown;  // a warning or an error, which --quiet does not silence
+  };
+  std::vector<Held> held_;
+  void print(const std::string& line, bool alwaysShown);
 };
 
 }  // namespace vm::cli

@@ -116,21 +116,20 @@ void ReportIgnored(Run& run, const std::string& option, const char* why) {
   run.ui.report("'--" + option + "' is ignored: " + why);
 }
 
-// The item a name means: the same text, else the same text in another case, else the one item
-// that begins with it in any case.
-std::optional<std::string> MatchItem(const std::vector<std::string>& items,
-                                     const std::string& name) {
+// The items a name may mean: the same text, else the same text in another case, else every item
+// that begins with it in any case. One item is a match; several mean the name says too little.
+std::vector<std::string> MatchItems(const std::vector<std::string>& items,
+                                    const std::string& name) {
   for (const std::string& item : items) {
-    if (item == name) return item;
+    if (item == name) return {item};
   }
   for (const std::string& item : items) {
-    if (platform::SameNoCase(item, name)) return item;
+    if (platform::SameNoCase(item, name)) return {item};
   }
-  std::optional<std::string> found;
+  std::vector<std::string> found;
   for (const std::string& item : items) {
     if (item.size() >= name.size() && platform::SameNoCase(item.substr(0, name.size()), name)) {
-      if (found) return std::nullopt;  // more than one: the name says too little
-      found = item;
+      found.push_back(item);
     }
   }
   return found;
@@ -147,12 +146,18 @@ bool ChooseListItems(Run& run) {
     const std::string& name = run.request.*list.member;
     if (name.empty()) continue;
     const std::vector<std::string> items = run.window.items(list.list);
-    const std::optional<std::string> item = MatchItem(items, name);
-    if (!item) {
+    const std::vector<std::string> matches = MatchItems(items, name);
+    if (matches.size() > 1) {
+      run.ui.report(std::string("ambiguous ") + list.what + " '" + name + "'; it could be: " +
+                    QuotedList(matches));
+      return false;
+    }
+    if (matches.empty()) {
       run.ui.report(std::string("unknown ") + list.what + " '" + name + "'; the " + list.what +
                     " names are: " + QuotedList(items));
       return false;
     }
+    const std::string* item = &matches.front();
     if (run.window.text(list.list) == *item) continue;
     if (!run.window.choose(list.list, *item)) {
       run.ui.report(std::string("the ") + list.what + " '" + *item +
@@ -259,19 +264,30 @@ void ApplyAfterLoading(Run& run) {
 
 bool OpenPicture(Run& run, const std::string& path) {
   run.ui.setStage("");
+  run.ui.overall().enter(OverallProgress::Step::Opening);
   run.ui.expectFile(path);
   const int openedBefore = run.app.state.picturesOpened;
+  // The loader's message box is the reason; it goes into our one line about the file.
+  run.ui.holdMessages(true);
   run.window.chooseMenu(id::kMenuOpenFile);
+  run.ui.holdMessages(false);
   // A failed load leaves the picture before it loaded, so only the count tells.
-  if (run.app.state.picturesOpened > openedBefore && run.app.state.pictureLoaded) return true;
+  if (run.app.state.picturesOpened > openedBefore && run.app.state.pictureLoaded) {
+    run.ui.printHeldMessages();  // loaded after all: what the window said stands on its own
+    return true;
+  }
+  const std::vector<std::string> said = run.ui.takeHeldMessages();
+  std::string reason;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    run.ui.report("cannot open '" + path + "': " + std::strerror(errno));
+    reason = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    run.ui.report("cannot open '" + path + "': it is a folder");
+    reason = "it is a folder";
   } else {
-    run.ui.report("cannot load '" + path + "'");
+    reason = "not a picture this program can read";
   }
+  if (!said.empty()) reason += " (" + said.front() + ")";
+  run.ui.report("cannot load '" + path + "': " + reason);
   return false;
 }
 
@@ -296,6 +312,7 @@ bool SendJob(Run& run, const job::JobPieces& job, const std::string& documentNam
     return false;
   }
   run.ui.setStage("sending");
+  run.ui.overall().enter(OverallProgress::Step::Sending);
   // A signal while the job goes cancels it on the server before the run ends by it.
   const platform::HoldBackSignals holdBack;
   const platform::SpoolResult sent = printer::DeliverJob(
@@ -328,6 +345,7 @@ bool WriteOutputs(Run& run, const std::string& path, const OutputPaths& outputs)
   }
   if (!outputs.planesFolder.empty()) {
     run.ui.setStage("toner planes");
+    run.ui.overall().enter(OverallProgress::Step::Planes);
     const std::string error = WritePlaneFiles(
         app.inkGrid, app::PlaneOptionsFromWindow(app, run.window), outputs.planesFolder,
         app::ProgressBarForRows(app, run.window, app.state.outHeight));
@@ -347,6 +365,7 @@ bool WriteOutputs(Run& run, const std::string& path, const OutputPaths& outputs)
   const bool sending = !run.request.queue.empty();
   if (!outputs.jobPath.empty() || sending) {
     run.ui.setStage("print job");
+    run.ui.overall().enter(OverallProgress::Step::Job);
     const std::optional<job::JobPieces> job = app::MakeImageJob(app, run.window);
     if (!job) {
       // The window's message box, when it had one, has said why.
@@ -367,6 +386,11 @@ bool MakeBlankPage(Run& run) {
   if (path.empty()) return true;
   run.ui.setPictureName(platform::FileNameOf(path));
   run.ui.setStage("blank page");
+  run.ui.overall().plan(run.request.queue.empty()
+                            ? std::vector<OverallProgress::Step>{OverallProgress::Step::Job}
+                            : std::vector<OverallProgress::Step>{OverallProgress::Step::Job,
+                                                                 OverallProgress::Step::Sending});
+  run.ui.overall().enter(OverallProgress::Step::Job);
   const job::JobPieces job = app::MakeBlankJob(run.app, run.window);
   bool done = WriteJob(run, job, path);
   if (!run.request.queue.empty()) {
@@ -423,6 +447,13 @@ int RunPictures(Run& run) {
       if (!outputs.previewPath.empty()) outputs.previewPath += "/" + stem + kPreviewSuffix;
       if (!outputs.jobPath.empty()) outputs.jobPath += "/" + stem + kJobSuffix;
     }
+    std::vector<OverallProgress::Step> steps{OverallProgress::Step::Opening};
+    if (!outputs.planesFolder.empty()) steps.push_back(OverallProgress::Step::Planes);
+    if (!outputs.jobPath.empty() || !request.queue.empty()) {
+      steps.push_back(OverallProgress::Step::Job);
+    }
+    if (!request.queue.empty()) steps.push_back(OverallProgress::Step::Sending);
+    run.ui.overall().plan(steps);
     if (!OpenPicture(run, path)) {
       failed = true;
       continue;

@@ -214,6 +214,20 @@ Rgb HeadlessWindow::barColour(int id) const {
   return control == nullptr ? Rgb{} : control->barColour;
 }
 
+void HeadlessWindow::setDecimals(int id, int decimals) {
+  if (Control* control = find(id)) control->decimals = decimals;
+}
+
+void HeadlessWindow::moveFocus(int id) {
+  const int left = focus_;
+  focus_ = id;
+  if (left == id) return;
+  const Control* control = find(left);
+  if (control != nullptr && (control->style & style::kDecimalNumber)) {
+    send(MakeEvent(EventKind::FocusLeft, left));
+  }
+}
+
 void HeadlessWindow::startTimer(int timerId, int periodMs) { timers_[timerId] = periodMs; }
 void HeadlessWindow::stopTimer(int timerId) { timers_.erase(timerId); }
 
@@ -244,7 +258,7 @@ bool HeadlessWindow::click(int id) {
   Control& control = *find(id);
   if (control.kind == ControlKind::CheckBox) control.checked = !control.checked;
   if (control.kind == ControlKind::RadioButton) setChecked(id, true);
-  if (TakesFocus(control.kind)) focus_ = id;
+  if (TakesFocus(control.kind)) moveFocus(id);
   send(MakeEvent(EventKind::Click, id));
   return true;
 }
@@ -261,7 +275,7 @@ bool HeadlessWindow::choose(int id, const std::string& item) {
   auto it = std::find(control.items.begin(), control.items.end(), item);
   if (it == control.items.end()) return false;
   control.selection = static_cast<int>(it - control.items.begin());
-  focus_ = id;
+  moveFocus(id);
   send(MakeEvent(EventKind::SelectionAccepted, id, control.selection));
   return true;
 }
@@ -274,8 +288,19 @@ bool HeadlessWindow::type(int id, const std::string& text) {
   if (control.style & style::kDigitsOnly) {
     std::erase_if(accepted, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
   }
+  if (control.style & style::kDecimalNumber) {
+    // The whole text is typed over a selection of the old one, key by key.
+    accepted.clear();
+    for (char c : text) {
+      if (IsDecimalNumberText(accepted + c, control.decimals)) accepted += c;
+    }
+    if (accepted.empty() && !text.empty()) {
+      moveFocus(id);
+      return false;
+    }
+  }
   control.text = accepted;
-  focus_ = id;
+  moveFocus(id);
   send(MakeEvent(EventKind::TextEdited, id));
   return true;
 }
@@ -289,7 +314,7 @@ bool HeadlessWindow::pressEnter() {
 bool HeadlessWindow::slide(int id, int position) {
   if (!usable(id)) return false;
   setPosition(id, position);
-  focus_ = id;
+  moveFocus(id);
   send(MakeEvent(EventKind::Slider, id, find(id)->position));
   return true;
 }

@@ -50,6 +50,7 @@ class HeadlessWindow : public Window {
   void setControlRect(int id, const Rect& rect) override;
   void setFont(int id, const FontSpec& font) override;
   void setBarColour(int id, Rgb colour) override;
+  void setDecimals(int id, int decimals) override;
   void startTimer(int timerId, int periodMs) override;
   void stopTimer(int timerId) override;
   void close(int result) override;
@@ -59,7 +60,9 @@ class HeadlessWindow : public Window {
   bool click(int id);        // check boxes toggle, option buttons select themselves
   bool doubleClick(int id);
   bool choose(int id, const std::string& item);  // select an item and confirm it
-  bool type(int id, const std::string& text);    // replace the text and send TextEdited
+  // Replaces the text and sends TextEdited. Digits-only and decimal-number boxes refuse the
+  // characters they would refuse from the keyboard, one by one; nothing taken sends nothing.
+  bool type(int id, const std::string& text);
   bool pressEnter();                             // Enter with the focus where it is
   bool slide(int id, int position);
   bool spinUp(int id);
@@ -97,6 +100,7 @@ class HeadlessWindow : public Window {
     PixelBuffer picture;
     FontSpec font;
     Rgb barColour;
+    int decimals = -1;
   };
   friend class HeadlessUi;
 
@@ -104,6 +108,8 @@ class HeadlessWindow : public Window {
   const Control* find(int id) const;
   bool usable(int id) const;
   void send(const Event& event);
+  // The user puts the focus on `id`; a decimal-number box losing it hears so first.
+  void moveFocus(int id);
 
   WindowForm form_;
   Handler handler_;

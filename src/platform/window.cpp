@@ -64,4 +64,13 @@ std::string SelectedItem(const Window& window, int id) {
   return all[static_cast<size_t>(index)];
 }
 
+bool IsDecimalNumberText(std::string_view text, int decimals) {
+  const size_t point = text.find('.');
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i != point && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  if (point == std::string_view::npos || decimals < 0) return true;
+  return text.size() - point - 1 <= static_cast<size_t>(decimals);
+}
+
 }  // namespace vm::ui

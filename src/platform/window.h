@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pixel_buffer.h"
@@ -42,6 +43,9 @@ inline constexpr unsigned kGroupStart = 1u << 6;  // first option button of a gr
 inline constexpr unsigned kSorted = 1u << 7;      // list shows its items in alphabetical order
 inline constexpr unsigned kDefault = 1u << 8;     // default push button (Enter)
 inline constexpr unsigned kAcceptsDrops = 1u << 9;
+// A text box for a decimal number: digits and one point, with at most the decimals given by
+// Window::setDecimals after the point (any number until then).
+inline constexpr unsigned kDecimalNumber = 1u << 10;
 }  // namespace style
 
 inline constexpr int kNoSlot = -1;
@@ -112,6 +116,7 @@ enum class EventKind {
   Deactivate,
   Menu,         // id: the menu item
   Close,        // the window is closing (close box, Exit, signal); it closes after the handler
+  FocusLeft,    // id: a decimal-number text box the focus left, so its value stands as typed
 };
 
 // A control's font. An empty family or a size of 0 keeps the window's own.
@@ -190,6 +195,10 @@ class Window {
   // The colour of a progress bar's filled part.
   virtual void setBarColour(int id, Rgb colour) = 0;
 
+  // The most digits a kDecimalNumber box takes after its point; typing more is refused.
+  virtual void setDecimals(int id, int decimals) = 0;
+
+  // Starting a running timer again starts its period afresh.
   virtual void startTimer(int timerId, int periodMs) = 0;
   virtual void stopTimer(int timerId) = 0;
 
@@ -206,6 +215,10 @@ std::vector<int> RadioGroup(const WindowForm& form, int id);
 // Where `item` goes in a sorted list: after every entry that compares lower or equal without
 // regard to case, as the system's sorted lists do.
 size_t SortedInsertPosition(const std::vector<std::string>& items, const std::string& item);
+
+// Whether a kDecimalNumber box takes `text`: digits and at most one '.', with at most `decimals`
+// digits after it (a negative count puts no limit). Empty and half-typed text such as "12." pass.
+bool IsDecimalNumberText(std::string_view text, int decimals);
 
 // Selects the first item whose text equals `item`; returns false when there is none.
 bool SelectItem(Window& window, int id, const std::string& item);

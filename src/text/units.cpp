@@ -63,6 +63,12 @@ bool NormaliseStoredUnit(const settings::SettingsFiles& files) {
   return true;
 }
 
+int SizeBoxDecimals(Unit unit) {
+  const std::string_view mask = RowOf(unit).sizeMask;
+  const size_t point = mask.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(mask.size() - point - 1);
+}
+
 std::string ToDisplay(double points, LengthField field, Unit unit) {
   const UnitRow& row = RowOf(unit);
   const double value =

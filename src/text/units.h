@@ -40,6 +40,10 @@ bool NormaliseStoredUnit(const settings::SettingsFiles& files);
 std::string ToDisplay(double points, LengthField field, Unit unit);
 std::string ToDisplay(double points, LengthField field, const settings::SettingsFiles& files);
 
+// The digits the "X Size" and "Y Size" boxes show and take after the point: 1 for millimetres,
+// 2 for centimetres, 3 for inches.
+int SizeBoxDecimals(Unit unit);
+
 // A size box's number in the unit, to points, as the copies limit and the copies spinners take
 // it: x 2.835, x 28.35 or x 72, so 100 centimetres is 2835 points. Margins typed in the margins
 // dialog use that dialog's own factors.

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/main_commands.h"
 #include "app/main_window_ids.h"
 #include "app/swatches.h"
 #include "image/image_library.h"
@@ -75,22 +77,32 @@ TEST_F(LayoutCommands, ATypedSizeKeepsTheProportionsAndWhatIsNotASizeIsUndone) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     LoadSmall(main);
     main.type(id::kXSize, "127");  // millimetres: 360 points
+    main.pressEnter();
     EXPECT_NEAR(state().imageSizeX, 360, 1e-4);
     EXPECT_NEAR(state().imageSizeY, 240, 1e-4);
     EXPECT_EQ(main.text(id::kYSize), "84.7");
     EXPECT_EQ(main.text(id::kZoom), "500%");
     EXPECT_EQ(main.text(id::kDpi), "60.00");
 
-    // A negative size is no size either, nor one that overflows once in points.
-    for (const char* bad : {"abc", "0", "-20", "", "1e999"}) {
-      main.type(id::kYSize, bad);
-      EXPECT_NEAR(state().imageSizeY, 240, 1e-4) << bad;
-      EXPECT_EQ(main.text(id::kXSize), "127.0") << bad;
-      EXPECT_EQ(main.text(id::kYSize), "84.7") << bad;
+    // Confirmed, nothing or 0 is no size. Letters, signs and exponents cannot be typed; pasted
+    // past the box they are undone at once, and a number too large for a double is none either.
+    for (const char* bad : {"0", "", "-20", "1e999", "12x", "1.2.3", "2.55"}) {
+      SCOPED_TRACE(bad);
+      main.setText(id::kYSize, bad);
+      HandleMainCommand(install.app, main, ui::MakeEvent(ui::EventKind::TextEdited, id::kYSize));
+      main.pressEnter();
+      EXPECT_NEAR(state().imageSizeY, 240, 1e-4);
+      EXPECT_EQ(main.text(id::kXSize), "127.0");
+      EXPECT_EQ(main.text(id::kYSize), "84.7");
     }
+    main.setText(id::kYSize, std::string(400, '9'));
+    HandleMainCommand(install.app, main, ui::MakeEvent(ui::EventKind::TextEdited, id::kYSize));
+    main.pressEnter();
+    EXPECT_NEAR(state().imageSizeY, 240, 1e-4);
 
     // Larger than the sheet: scaled down into the printable area.
     main.type(id::kXSize, "5000");
+    main.pressEnter();
     EXPECT_NEAR(state().imageSizeX, kPrintableWidth, 1e-6);
     EXPECT_EQ(main.text(id::kXSize), "200.8");
   });
@@ -109,13 +121,66 @@ TEST_F(LayoutCommands, ATypedSizeIsTheSizeTheBoxesWouldShow) {
     LoadSmall(main);
     for (const Case& c : cases) {
       install.setUser("Active", "Unit", c.unit);
-      main.type(id::kXSize, c.typed);
+      main.click(id::kFitToPage);  // rewrites the boxes in the new unit, away from 360 points
+      ASSERT_TRUE(main.type(id::kXSize, c.typed));
+      main.pressEnter();
       EXPECT_NEAR(state().imageSizeX, 360, 1e-3) << c.unit;
       EXPECT_NEAR(state().imageSizeY, 240, 1e-3) << c.unit;
       EXPECT_EQ(main.text(id::kYSize), c.otherShown) << c.unit;
-      main.click(id::kFitToPage);  // away from 360 points before the next unit
     }
   });
+}
+
+// The boxes take digits and one point with the unit's decimals; a refused key leaves the text.
+TEST_F(LayoutCommands, TheSizeBoxesTakeOnlyTheUnitsDigits) {
+  struct Case {
+    const char* unit;
+    const char* typed;
+    const char* shown;  // "" when the whole typing is refused
+  };
+  const Case cases[] = {
+      {"M", "abc", ""},        {"M", "12a3", "123"},    {"M", "12.34", "12.3"},
+      {"M", "1.2.3", "1.2"},   {"C", "12.345", "12.34"}, {"I", "1.23456", "1.234"},
+      {"I", "-5", "5"},
+  };
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    LoadSmall(main);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
+      install.setUser("Active", "Unit", c.unit);
+      main.click(id::kFitToPage);  // the boxes follow the unit when rewritten
+      const std::string before = main.text(id::kXSize);
+      EXPECT_EQ(main.type(id::kXSize, c.typed), *c.shown != '\0');
+      EXPECT_EQ(main.text(id::kXSize), *c.shown ? c.shown : before);
+    }
+  });
+}
+
+// Typing 100 passes through 1 and 10: the copies follow once, when the number is confirmed by
+// Enter, by the focus leaving or by a pause, and only the last number counts.
+TEST_F(LayoutCommands, ATypedSizeIsLaidOutOnceWhenItStands) {
+  const std::vector<std::pair<const char*, std::function<void(HeadlessWindow&)>>> confirms = {
+      {"Enter", [](HeadlessWindow& main) { main.pressEnter(); }},
+      {"focus leaving", [](HeadlessWindow& main) { main.click(id::kMirror); }},
+      {"pause", [](HeadlessWindow& main) { EXPECT_TRUE(main.fireTimer(id::kSizeTimer)); }},
+  };
+  for (const auto& [name, confirm] : confirms) {
+    SCOPED_TRACE(name);
+    WithMainWindow(install, [&](HeadlessWindow& main) {
+      LoadSmall(main);
+      const int runs = state().layoutRuns;
+      for (const char* keys : {"1", "10", "100"}) main.type(id::kXSize, keys);
+      EXPECT_EQ(state().layoutRuns, runs);
+      EXPECT_NEAR(state().imageSizeX, 72, 1e-3);
+      EXPECT_EQ(main.text(id::kYSize), "16.9");  // the other box waits too
+      confirm(main);
+      EXPECT_NEAR(state().imageSizeX, 100 * 72 / 25.4, 1e-3);
+      EXPECT_EQ(main.text(id::kYSize), "66.7");
+      // Mirror lays out once more by itself; a size taken twice would show as a third run.
+      EXPECT_EQ(state().layoutRuns, runs + (std::string(name) == "focus leaving" ? 2 : 1));
+      EXPECT_FALSE(main.fireTimer(id::kSizeTimer));  // nothing is left waiting
+    });
+  }
 }
 
 // Turned, the size across the sheet is the picture's height, so the resolution is its height in
@@ -128,6 +193,7 @@ TEST_F(LayoutCommands, TheDpiStaysThePicturesResolutionWhenTurned) {
     EXPECT_NEAR(state().imageSizeX, 48, 1e-3);
     EXPECT_EQ(main.text(id::kDpi), "300.00");
     main.type(id::kXSize, "25.4");  // 72 points across: 200 pixels an inch, 1.5 times the size
+    main.pressEnter();
     EXPECT_EQ(main.text(id::kDpi), "200.00");
     EXPECT_EQ(main.text(id::kZoom), "150%");
   });
@@ -359,6 +425,7 @@ TEST_F(LayoutCommands, ASingleCopyIsFittedWhenThePrintableAreaShrinks) {
     WithMainWindow(install, [&](HeadlessWindow& main) {
       LoadSmall(main);
       main.type(id::kXSize, "190");
+      main.pressEnter();
       ASSERT_NEAR(state().imageSizeX, kTyped, 1e-3);
       main.type(id::kXCopies, c.across);
       c.change(main);

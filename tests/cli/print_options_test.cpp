@@ -136,5 +136,37 @@ TEST(ConsoleUi, AMessageBoxTextBecomesOneLine) {
   for (const Case& c : cases) EXPECT_EQ(OneLine(c.text), c.line) << c.text;
 }
 
+// The bar restarts for every part of the work; the overall percentage only goes forward, stays
+// inside the share of the step under way and reaches the next share when that step starts.
+TEST(ConsoleUi, TheOverallPercentageOnlyGoesForward) {
+  using Step = OverallProgress::Step;
+  OverallProgress overall;
+  // Opening counts twice: 0-50, planes 50-75, job 75-100.
+  overall.plan({Step::Opening, Step::Planes, Step::Job});
+  overall.enter(Step::Opening);
+  int last = 0;
+  // Loading, converting and the preview each run the bar from 0 to 100.
+  for (int run = 0; run < 3; ++run) {
+    for (int bar : {0, 30, 60, 100}) {
+      const int now = overall.update(bar);
+      EXPECT_GE(now, last) << "run " << run << " bar " << bar;
+      EXPECT_LT(now, 50);
+      last = now;
+    }
+  }
+  EXPECT_GT(last, 40);
+  overall.enter(Step::Planes);
+  EXPECT_EQ(overall.percent(), 50);
+  EXPECT_EQ(overall.update(100), 62);  // half of the share for the bar's first run
+  overall.enter(Step::Sending);  // not planned: stays in the planes' share
+  EXPECT_EQ(overall.update(0), 62);
+  overall.enter(Step::Job);
+  EXPECT_EQ(overall.update(0), 75);
+  EXPECT_LE(overall.update(100), 100);
+
+  overall.plan({Step::Opening});  // the next picture starts again
+  EXPECT_EQ(overall.percent(), 0);
+}
+
 }  // namespace
 }  // namespace vm::cli

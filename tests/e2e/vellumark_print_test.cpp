@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -392,6 +393,16 @@ TEST(VellumarkPrint, UnknownListNamesAreUsageErrorsThatListTheValidNames) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("\"name\": \"A5 SEF\""), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("\"media\": \"Transfer B+\""), std::string::npos) << outcome.out;
+
+  // The start of several names is no unknown name: the error lists those it could be, only.
+  const Outcome ambiguous = run({"--paper", "a", "--planes", "planes", "tiny.png"});
+  EXPECT_EQ(ambiguous.status, 2);
+  EXPECT_NE(ambiguous.err.find("ambiguous paper size 'a'"), std::string::npos) << ambiguous.err;
+  EXPECT_NE(ambiguous.err.find("\"A4\""), std::string::npos) << ambiguous.err;
+  EXPECT_NE(ambiguous.err.find("\"A5 SEF\""), std::string::npos) << ambiguous.err;
+  EXPECT_EQ(ambiguous.err.find("\"Mug"), std::string::npos) << ambiguous.err;
+  EXPECT_EQ(ambiguous.err.find("unknown"), std::string::npos) << ambiguous.err;
+  EXPECT_FALSE(FileExists(run.at("planes")));
 }
 
 TEST(VellumarkPrint, PicturesThatCannotBeLoadedEndWithStatusOneAndTheLoadersMessage) {
@@ -409,10 +420,14 @@ TEST(VellumarkPrint, PicturesThatCannotBeLoadedEndWithStatusOneAndTheLoadersMess
     const Outcome outcome = run({"--info", "--planes", "planes", c.file});
     EXPECT_EQ(outcome.status, 1) << c.file;
     EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+    // One line, naming the file.
+    EXPECT_EQ(outcome.err.find("vellumark-print: cannot load '" + std::string(c.file) + "': "), 0u)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
     EXPECT_TRUE(outcome.out.empty()) << outcome.out;
     EXPECT_FALSE(FileExists(run.at("planes")));
   }
-  // The loader's own message comes first, as the window shows it in a message box.
+  // The loader's own message is part of that line, as the window shows it in a message box.
   const Outcome missing = run({"missing.png"});
   EXPECT_NE(missing.err.find("UNABLE TO OPEN FILE"), std::string::npos) << missing.err;
 
@@ -1079,6 +1094,22 @@ TerminalOutcome RunOnTerminal(const PrintRun& run, const std::vector<std::string
   return outcome;
 }
 
+// The percentages a progress line showed, in order.
+std::vector<int> ShownPercentages(const std::string& shown) {
+  std::vector<int> percentages;
+  for (std::size_t sign = shown.find('%'); sign != std::string::npos;
+       sign = shown.find('%', sign + 1)) {
+    std::size_t start = sign;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(shown[start - 1]))) --start;
+    int value = 0;
+    if (start < sign && std::from_chars(shown.data() + start, shown.data() + sign, value).ec ==
+                            std::errc{}) {
+      percentages.push_back(value);
+    }
+  }
+  return percentages;
+}
+
 TEST(VellumarkPrint, ProgressShowsOnATerminalAndNowhereElse) {
   PrintRun run;
   WriteWholeFile(run.at("tiny.png"), TinyPicture());
@@ -1094,6 +1125,9 @@ TEST(VellumarkPrint, ProgressShowsOnATerminalAndNowhereElse) {
   EXPECT_NE(shown.shown.find("%"), std::string::npos) << shown.shown;
   EXPECT_EQ(shown.shown.find('\n'), std::string::npos)
       << "never more than one line: " << shown.shown;
+  // One percentage for the whole picture, through loading, converting and the planes.
+  const std::vector<int> percentages = ShownPercentages(shown.shown);
+  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end())) << shown.shown;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1386,7 +1420,12 @@ TEST_F(VellumarkPrintQueue, SendingShowsOnTheProgressLine) {
   const TerminalOutcome shown = RunOnTerminal(run, {"--queue", kQueue, "tiny.png"});
   if (!shown.ran) GTEST_SKIP() << "no pseudo-terminal on this machine";
   EXPECT_EQ(shown.status, 0) << shown.shown;
-  EXPECT_NE(shown.shown.find("\r\033[Ktiny.png: sending 90%"), std::string::npos) << shown.shown;
+  EXPECT_NE(shown.shown.find("\r\033[Ktiny.png: sending "), std::string::npos) << shown.shown;
+  // The sending goes on from where making the job left the percentage.
+  const std::vector<int> percentages = ShownPercentages(shown.shown);
+  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end())) << shown.shown;
+  ASSERT_FALSE(percentages.empty());
+  EXPECT_GE(percentages.back(), 75) << shown.shown;
   // The progress line is wiped before the line that says where the job went.
   EXPECT_NE(shown.shown.find("\r\033[Kvellumark-print: sent 'tiny.png 1 x1' to the queue"),
             std::string::npos)

@@ -123,6 +123,53 @@ TEST(QtUi, ControlsComeFromTheTableAndUserActionsReachTheHandler) {
   EXPECT_EQ(count(EventKind::TextEdited, 40), 2);  // "4" and "42"
 }
 
+// A decimal-number box refuses letters and a second point as they are typed, and takes only the
+// decimals it was given; leaving it tells the handler, so a typed number can be taken then.
+TEST(QtUi, ADecimalBoxTakesDigitsAndItsDecimalsOnly) {
+  QtUi ui;
+  WindowForm form = SampleForm();
+  form.controls.push_back(
+      {ControlKind::TextBox, 41, kNoSlot, "100", 80, 100, 60, 22, style::kDecimalNumber});
+  std::vector<std::pair<EventKind, int>> events;
+  const auto typeInto = [](QLineEdit* edit, const std::string& keys) {
+    edit->setFocus();
+    edit->selectAll();
+    for (const char key : keys) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+      QApplication::sendEvent(edit, &press);
+    }
+  };
+  const Handler handler = [&](Window& w, const Event& event) {
+    events.emplace_back(event.kind, event.id);
+    if (event.kind == EventKind::Init) {
+      w.setDecimals(41, 1);
+      Later([&] {
+        QtWindow* window = TopWindow();
+        ASSERT_NE(window, nullptr);
+        auto* edit = static_cast<QLineEdit*>(window->control(41));
+        typeInto(edit, "abc");
+        EXPECT_EQ(edit->text(), "100") << "letters over a selection leave the number";
+        typeInto(edit, "12.3.45");
+        EXPECT_EQ(edit->text(), "12.3");
+        window->setDecimals(41, 3);
+        typeInto(edit, "1.2345");
+        EXPECT_EQ(edit->text(), "1.234");
+        // The offscreen window is never active, so the focus leaving is sent by hand.
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leave);
+        window->close(3);
+      });
+    }
+  };
+  EXPECT_EQ(ui.runModal(form, handler), 3);
+  const auto count = [&](EventKind kind, int id) {
+    return std::count(events.begin(), events.end(), std::make_pair(kind, id));
+  };
+  // "1", "12", "12.", "12.3", then "1", "1.", "1.2", "1.23", "1.234"
+  EXPECT_EQ(count(EventKind::TextEdited, 41), 9);
+  EXPECT_EQ(count(EventKind::FocusLeft, 41), 1);
+}
+
 TEST(QtUi, MessageBoxCarriesCaptionIconAndText) {
   QtUi ui;
   Later([] {

@@ -37,6 +37,12 @@ constexpr int kStatusLineHeight = 20;  // pixels
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
+// Digits and one point, with at most `decimals` digits after it (no limit when negative).
+QRegularExpression DecimalPattern(int decimals) {
+  const QString after = decimals < 0 ? QStringLiteral("*") : QStringLiteral("{0,%1}").arg(decimals);
+  return QRegularExpression(QStringLiteral("[0-9]*(\\.[0-9]") + after + QStringLiteral(")?"));
+}
+
 Qt::Alignment AlignmentOf(unsigned controlStyle) {
   if (controlStyle & style::kCentre) return Qt::AlignCenter;
   if (controlStyle & style::kRight) return Qt::AlignRight | Qt::AlignVCenter;
@@ -176,6 +182,13 @@ QWidget* QtWindow::makeControl(const WindowForm& form, const ControlRow& row, QW
       edit->setAlignment(AlignmentOf(row.style));
       if (row.style & style::kDigitsOnly) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+      }
+      if (row.style & style::kDecimalNumber) {
+        edit->setValidator(new QRegularExpressionValidator(DecimalPattern(-1), edit));
+        // Return also finishes the editing, but the window hears Enter for that already.
+        connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+          if (!edit->hasFocus()) send(MakeEvent(EventKind::FocusLeft, id));
+        });
       }
       connect(edit, &QLineEdit::textEdited, this, [this, id] { send(MakeEvent(EventKind::TextEdited, id)); });
       return edit;
@@ -661,6 +674,19 @@ void QtWindow::setBarColour(int id, Rgb colour) {
                          .arg(colour.red)
                          .arg(colour.green)
                          .arg(colour.blue));
+}
+
+void QtWindow::setDecimals(int id, int decimals) {
+  auto* edit = qobject_cast<QLineEdit*>(control(id));
+  const auto styleIt = styles_.find(id);
+  if (edit == nullptr || styleIt == styles_.end() || !(styleIt->second & style::kDecimalNumber)) {
+    return;
+  }
+  // The box owns its validator, so a fresh one replaces the old one for good.
+  auto* validator = new QRegularExpressionValidator(DecimalPattern(decimals), edit);
+  const QValidator* old = edit->validator();
+  edit->setValidator(validator);
+  delete old;
 }
 
 void QtWindow::startTimer(int timerId, int periodMs) {

@@ -55,6 +55,7 @@ class QtWindow : public QDialog, public Window {
   void setControlRect(int id, const Rect& rect) override;
   void setFont(int id, const FontSpec& font) override;
   void setBarColour(int id, Rgb colour) override;
+  void setDecimals(int id, int decimals) override;
   void startTimer(int timerId, int periodMs) override;
   void stopTimer(int timerId) override;
   void close(int result) override;
