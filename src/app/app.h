@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/swatches.h"
 #include "colour/colour_management.h"
@@ -82,6 +85,22 @@ struct AppState {
   int zoomClicks = 0;
 };
 
+// The main window's showing of a loaded picture, taken before a language switch so the window
+// built again in the new language shows the same picture, switches, sliders and sheet.
+struct KeptWindow {
+  std::string fileName;  // the caption's file part; empty when it said "No File"
+  std::vector<std::pair<int, bool>> checked;        // switches and their state
+  std::vector<std::pair<int, bool>> enabled;        // controls the commands enable or not
+  std::vector<std::pair<int, std::string>> texts;   // boxes and value labels
+  std::vector<std::pair<int, int>> positions;       // sliders
+  std::vector<std::pair<int, std::string>> chosen;  // lists whose items are not translated
+  std::vector<std::pair<int, int>> chosenSlots;     // lists of translated items: the item's slot
+  int paperWidth = 0, paperHeight = 0;              // points
+  double printableWidth = 0, printableHeight = 0;   // points
+  int backgroundIndex = 0;
+  layout::PeelingMedia peelingMedia = layout::PeelingMedia::None;
+};
+
 struct App {
   explicit App(ui::Ui& backend) : ui(backend) {}
 
@@ -95,6 +114,7 @@ struct App {
   settings::CurveTable curves{};  // read at start, written back at exit
   settings::RecentFiles recentFiles{};  // newest first, empty when unused
   image::SourceImage picture;
+  std::optional<KeptWindow> keptWindow;  // set only while the window is rebuilt
   colour::InkGrid inkGrid;          // the picture in its final orientation, for printing
   colour::PreviewGrid previewGrid;  // the same for the screen
   colour::ScreenTransformCache screenTransform;  // kept between redraws of the preview

@@ -105,6 +105,8 @@ void BuildMainWindow(App& app, ui::Window& window, const ui::WindowForm& form) {
   ApplyColourOptions(app, window);
   StartPage(app);
   FillPaperList(app, window);
+  // After a language switch the picture is still loaded: the window shows it as before.
+  RestoreKeptWindow(app, window);
   RunLayout(app, window);
 
   window.startTimer(id::kPrinterTimer, id::kPrinterTimerPeriodMs);

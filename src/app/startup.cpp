@@ -82,6 +82,7 @@ int RunVellumark(App& app) {
 
 int RunStartedInstance(App& app) {
   app.state = AppState{};
+  app.keptWindow.reset();
   PrepareStart(app);
   while (RunMainWindow(app) == kRebuildMainWindow) {
   }

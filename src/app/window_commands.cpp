@@ -30,6 +30,36 @@ constexpr std::array<int, 5> kWhiteModeControls = {id::kThresholdOn, id::kPrintW
                                                    id::kPrintCmy, id::kWhiteDensitySlider,
                                                    id::kAddWhiteSlider};
 
+// What a picture's window keeps over a rebuild. "Fit to Page" is a push button, not a switch.
+constexpr std::array<int, 15> kKeptSwitches = {
+    id::kDisplayWhite, id::kThresholdOn,  id::kPrintWhite,    id::kPrintCmy,
+    id::kMirror,       id::kRotate,       id::kFlip,          id::kAutoTile,
+    id::kPlaceTopLeft, id::kPlaceTopCentre, id::kPlaceTopRight, id::kPlaceCentre,
+    id::kPeelRight,    id::kPeelLeft,     id::kTrayCheck};
+constexpr std::array<int, 10> kKeptEnabling = {
+    id::kWhiteDensitySlider, id::kAddWhiteSlider, id::kAddWhiteCaption, id::kBrightnessSlider,
+    id::kTrayList,           id::kMediaList,      id::kPaperList,       id::kPrinterList,
+    id::kPosteriseButton,    id::kFitToPage};
+constexpr std::array<int, 7> kKeptTexts = {id::kXCopies,          id::kYCopies,
+                                           id::kCopies,           id::kTotalCopies,
+                                           id::kWhiteDensityValue, id::kAddWhiteValue,
+                                           id::kBrightnessValue};
+constexpr std::array<int, 3> kKeptSliders = {id::kWhiteDensitySlider, id::kAddWhiteSlider,
+                                             id::kBrightnessSlider};
+constexpr int kSlotProduct = 0;
+constexpr int kSlotNoFile = 1;
+
+// The slot whose text the list shows selected, so the new language's text can be chosen.
+template <std::size_t N>
+int SelectedSlot(const App& app, const ui::Window& window, int list,
+                 const std::array<int, N>& slots) {
+  const std::string selected = ui::SelectedItem(window, list);
+  for (int slot : slots) {
+    if (!selected.empty() && text::UiText(app.texts, slot) == selected) return slot;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void CloseMainWindow(App& app, ui::Window& window, int result) {
@@ -46,9 +76,77 @@ void OnUnitsSettings(App& app, ui::Window& window) {
 void OnLanguage(App& app, ui::Window& window) {
   const text::LanguageContext context{app.programFolder, &app.settings,
                                       layout::ConfiguredPrinterModel(app.settings).name};
+  // Taken while the old texts still name what the window shows.
+  KeepWindowForRebuild(app, window);
   if (text::LanguageDialog(app.ui, app.texts, context)) {
     CloseMainWindow(app, window, kRebuildMainWindow);
+  } else {
+    app.keptWindow.reset();
   }
+}
+
+void KeepWindowForRebuild(App& app, const ui::Window& window) {
+  app.keptWindow.reset();
+  if (!app.state.pictureLoaded) return;
+  KeptWindow kept;
+  const std::string title = window.title();
+  const std::string prefix = text::UiText(app.texts, kSlotProduct) + " - ";
+  kept.fileName = title.starts_with(prefix) ? title.substr(prefix.size()) : title;
+  if (kept.fileName == text::UiText(app.texts, kSlotNoFile)) kept.fileName.clear();
+  for (int control : kKeptSwitches) {
+    kept.checked.emplace_back(control, window.checked(control));
+    kept.enabled.emplace_back(control, window.enabled(control));
+  }
+  for (int control : kKeptEnabling) kept.enabled.emplace_back(control, window.enabled(control));
+  for (int control : kKeptTexts) kept.texts.emplace_back(control, window.text(control));
+  for (int slider : kKeptSliders) kept.positions.emplace_back(slider, window.position(slider));
+  for (int list : {id::kPrinterList, id::kPaperList}) {
+    kept.chosen.emplace_back(list, ui::SelectedItem(window, list));
+  }
+  kept.chosenSlots.emplace_back(id::kMediaList,
+                                SelectedSlot(app, window, id::kMediaList, layout::kMediaTypeSlots));
+  kept.chosenSlots.emplace_back(id::kTrayList,
+                                SelectedSlot(app, window, id::kTrayList, layout::kTraySlots));
+  const AppState& state = app.state;
+  kept.paperWidth = state.paperWidth;
+  kept.paperHeight = state.paperHeight;
+  kept.printableWidth = state.printableWidth;
+  kept.printableHeight = state.printableHeight;
+  kept.backgroundIndex = state.backgroundIndex;
+  kept.peelingMedia = state.peelingMedia;
+  app.keptWindow = std::move(kept);
+}
+
+void RestoreKeptWindow(App& app, ui::Window& window) {
+  if (!app.keptWindow || !app.state.pictureLoaded) {
+    app.keptWindow.reset();
+    return;
+  }
+  const KeptWindow kept = std::move(*app.keptWindow);
+  app.keptWindow.reset();
+  for (const auto& [list, item] : kept.chosen) {
+    if (!item.empty()) ui::SelectItem(window, list, item);
+  }
+  for (const auto& [list, slot] : kept.chosenSlots) {
+    if (slot >= 0) ui::SelectItem(window, list, text::UiText(app.texts, slot));
+  }
+  for (const auto& [control, on] : kept.checked) window.setChecked(control, on);
+  for (const auto& [control, on] : kept.enabled) window.enable(control, on);
+  for (const auto& [control, shown] : kept.texts) window.setText(control, shown);
+  for (const auto& [slider, position] : kept.positions) window.setPosition(slider, position);
+
+  AppState& state = app.state;
+  state.paperWidth = kept.paperWidth;
+  state.paperHeight = kept.paperHeight;
+  state.printableWidth = kept.printableWidth;
+  state.printableHeight = kept.printableHeight;
+  state.peelingMedia = kept.peelingMedia;
+  state.backgroundIndex = kept.backgroundIndex;
+  RedrawPreviewBackground(app, window);
+
+  window.setTitle(MainWindowTitle(app, kept.fileName));
+  RewriteSizeBoxes(app, window);
+  EnablePrinting(window, true);
 }
 
 void OpenHelp(App& app) {

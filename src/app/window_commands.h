@@ -19,6 +19,14 @@ void OnUnitsSettings(App& app, ui::Window& window);
 // "Language": a language applied rebuilds the main window in it.
 void OnLanguage(App& app, ui::Window& window);
 
+// Takes what the window shows of the loaded picture into app.keptWindow, read with the texts in
+// force; with no picture loaded nothing is kept and the window starts afresh.
+void KeepWindowForRebuild(App& app, const ui::Window& window);
+
+// Shows the kept picture in the window just built, as it was before, then forgets it. Leaves
+// the redraw of the sheet to the caller's RunLayout.
+void RestoreKeptWindow(App& app, ui::Window& window);
+
 // Opens the help file in the current folder with the desktop's viewer.
 void OpenHelp(App& app);
 

@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 189> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 190> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -211,6 +211,8 @@ constexpr std::array<BuiltinText, 189> kBuiltinTexts = {{
     {202, "<<<<<     Print failed     >>>>>"},
     {203, "The job could not be sent to the print queue"},
     {204, "No printer is chosen: please pick one in the printer list."},
+    // The built-in texts as the language dialog lists them.
+    {205, "English"},
 }};
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "settings/settings_keys.h"
+#include "text/builtin_texts.h"
 #include "text/utf8_text.h"
 
 namespace vm::text {
@@ -41,15 +42,17 @@ std::string StoredLanguage(const LanguageContext& context) {
                                      settings::key::kLanguage);
 }
 
-void FillList(ui::Window& window, const LanguageContext& context) {
-  const std::vector<LanguageEntry> languages = ListLanguages(context.programFolder);
+void FillList(ui::Window& window, const UiTextTable& table, const LanguageContext& context) {
+  const std::vector<LanguageEntry> languages = DialogLanguages(table, context.programFolder);
   window.clearItems(id::kList);
   for (const LanguageEntry& language : languages) window.addItem(id::kList, language.shown);
   if (languages.empty()) return;
 
+  // With no language stored (the built-in texts in force) the built-in entry, which comes
+  // first, is selected; so is it when the stored file matches no entry.
   const std::string stored = NameStem(StoredLanguage(context));
   int selected = 0;
-  for (std::size_t i = 0; i < languages.size(); ++i) {
+  for (std::size_t i = 0; i < languages.size() && !stored.empty(); ++i) {
     if (StartsWithIgnoringCase(languages[i].shown, stored)) {
       selected = static_cast<int>(i);
       break;
@@ -88,6 +91,23 @@ std::vector<LanguageEntry> ListLanguages(const std::string& programFolder) {
   return languages;
 }
 
+std::vector<LanguageEntry> DialogLanguages(const UiTextTable& table,
+                                           const std::string& programFolder) {
+  std::string builtin = UiText(table, kBuiltinLanguageSlot);
+  if (builtin.empty()) {
+    // A language file that leaves the slot out must not make the way back an invisible entry.
+    for (const BuiltinText& text : BuiltinTexts()) {
+      if (text.slot == kBuiltinLanguageSlot) builtin = std::string(text.text);
+    }
+  }
+  std::vector<LanguageEntry> languages = ListLanguages(programFolder);
+  const bool fileShownAlike =
+      std::any_of(languages.begin(), languages.end(),
+                  [&](const LanguageEntry& entry) { return entry.shown == builtin; });
+  if (!fileShownAlike) languages.insert(languages.begin(), {std::move(builtin), ""});
+  return languages;
+}
+
 ui::WindowForm LanguageDialogForm(const UiTextTable& table) {
   using ui::ControlKind;
   const int innerWidth = kDialogWidth - 2 * kMargin;
@@ -116,11 +136,21 @@ bool ApplyLanguageChoice(UiTextTable& table, const LanguageContext& context,
                          const std::string& chosen) {
   // An equal name, not a name merely contained in the stored one: "English" must still be
   // choosable while "English-us.lang" is in force.
-  if (EqualsIgnoringCase(chosen, NameStem(StoredLanguage(context)))) return false;
-  if (chosen.empty()) {
-    // No language file is left: fall back to English. Loading the empty name does exactly that,
-    // including the line breaks and the model name in the title.
+  const std::string stored = StoredLanguage(context);
+  if (EqualsIgnoringCase(chosen, NameStem(stored))) return false;
+  const std::vector<LanguageEntry> listed = DialogLanguages(table, context.programFolder);
+  const auto entry = std::find_if(listed.begin(), listed.end(),
+                                  [&](const LanguageEntry& e) { return e.shown == chosen; });
+  const bool builtin = entry != listed.end() && entry->fileName.empty();
+  if (chosen.empty() || builtin) {
+    if (builtin && stored.empty()) return false;  // the built-in texts are in force already
+    // Loading the empty name installs the English texts with the line breaks and the model
+    // name in the title; the emptied setting makes the next start use them too.
     LoadLanguageFile(table, context, "");
+    if (context.settings != nullptr) {
+      settings::WriteSharedSetting(*context.settings, settings::section::kActive,
+                                   settings::key::kLanguage, "");
+    }
     return true;
   }
   std::string fileName = chosen + std::string(kLanguageFileExtension);
@@ -146,7 +176,7 @@ bool LanguageDialog(ui::Ui& ui, UiTextTable& table, const LanguageContext& conte
   const ui::Handler handler = [&](ui::Window& window, const ui::Event& event) {
     switch (event.kind) {
       case ui::EventKind::Init:
-        FillList(window, context);
+        FillList(window, table, context);
         break;
       case ui::EventKind::Click:
         if (event.id == id::kOk) accept(window);

@@ -15,6 +15,7 @@
 #include "platform/headless_ui.h"
 #include "platform/instance_lock.h"
 #include "platform/profile_file.h"
+#include "support/picture_files.h"
 #include "support/test_support.h"
 #include "text/language_dialog.h"
 #include "text/language_pack.h"
@@ -250,6 +251,145 @@ TEST(MainWindow, ExitStoresGeometryAndLanguageChoiceRebuildsTheWindow) {
   EXPECT_EQ(install.user("Active", "L_Used_W"), "1005");
   EXPECT_EQ(install.user("Active", "L_Used_H"), "494");
   EXPECT_EQ(install.user("Active", "T_Used_W"), "298");
+}
+
+// A German language file in the program folder, made the way translators make them.
+void WriteGerman(Installation& install) {
+  const auto entries =
+      text::ParseSlotTable("0=Vellumark\n1=Keine Datei\n7=Beenden\n205=Englisch\n");
+  ASSERT_TRUE(entries.ok);
+  const auto packed = text::PackLanguageFile(entries.entries, text::LanguageFormat::V2);
+  ASSERT_TRUE(packed.ok);
+  test::WriteWholeFile(install.root.file("program/Deutsch.lang"), packed.file);
+}
+
+// Chooses `language` in the language dialog the main window opens, recording what it listed.
+void ExpectLanguageChosen(Installation& install, const std::string& language,
+                          std::vector<std::string>* listed = nullptr) {
+  install.ui.expectWindow([language, listed](ui::HeadlessWindow& dialog) {
+    if (listed != nullptr) *listed = dialog.items(text::language_dialog_id::kList);
+    EXPECT_TRUE(dialog.choose(text::language_dialog_id::kList, language));
+    EXPECT_TRUE(dialog.click(text::language_dialog_id::kOk));
+  });
+}
+
+TEST(MainWindow, TheBuiltInEnglishCanBeChosenBackAndStaysForTheNextStart) {
+  Installation install;
+  WriteGerman(install);
+  install.ui.expectWindow([](ui::HeadlessWindow& main) {
+    EXPECT_TRUE(main.chooseMenu(id::kMenuLanguage));
+  });
+  ExpectLanguageChosen(install, "Deutsch");
+  std::vector<std::string> listed;
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    EXPECT_EQ(main.text(id::kExitButton), "Beenden");
+    EXPECT_EQ(install.shared("Active", "Language"), "Deutsch.lang");
+    EXPECT_TRUE(main.chooseMenu(id::kMenuLanguage));
+  });
+  ExpectLanguageChosen(install, "Englisch", &listed);
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    EXPECT_EQ(main.title(), "Vellumark - No File");
+    EXPECT_EQ(main.text(id::kExitButton), "Exit");
+    EXPECT_EQ(install.shared("Active", "Language"), "");
+    main.closeBox();
+  });
+  EXPECT_EQ(RunVellumark(install.app), 0);
+  EXPECT_EQ(install.ui.pendingDrivers(), 0u);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Englisch", "Deutsch"}));
+
+  install.app.texts = {};  // the next start reads the choice afresh
+  install.ui.expectWindow([](ui::HeadlessWindow& main) {
+    EXPECT_EQ(main.text(id::kExitButton), "Exit");
+    main.closeBox();
+  });
+  EXPECT_EQ(RunVellumark(install.app), 0);
+  EXPECT_EQ(install.shared("Active", "Language"), "");
+}
+
+// What the main window shows of a loaded picture, to compare before and after a rebuild.
+struct ShownPicture {
+  std::string title, xSize, ySize, dpi, zoom, xCopies, yCopies, brightness;
+  bool rotate = false, mirror = false, printEnabled = false, printMenuEnabled = false;
+  int brightnessPosition = 0;
+  ui::PixelBuffer preview;
+};
+
+ShownPicture Shown(const ui::HeadlessWindow& main) {
+  return {main.title(),
+          main.text(id::kXSize),
+          main.text(id::kYSize),
+          main.text(id::kDpi),
+          main.text(id::kZoom),
+          main.text(id::kXCopies),
+          main.text(id::kYCopies),
+          main.text(id::kBrightnessValue),
+          main.checked(id::kRotate),
+          main.checked(id::kMirror),
+          main.enabled(id::kPrintButton),
+          main.menuItemEnabled(id::kMenuPrint),
+          main.position(id::kBrightnessSlider),
+          main.picture(id::kPreview)};
+}
+
+TEST(MainWindow, ALanguageSwitchKeepsTheLoadedPictureAsItWasShown) {
+  Installation install;
+  WriteGerman(install);
+  // Wider than high, with rows told apart, so a turned or cut preview differs from the kept one.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 50; ++x) {
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(y * 8), static_cast<std::uint8_t>(x * 5),
+                               90, 255});
+    }
+  }
+  const std::string path = install.root.file("beach.png");
+  test::WriteWholeFile(path, test::PngBytes(50, 30, rgba));
+  install.ui.expectFile(path);
+
+  ShownPicture before;
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    ASSERT_TRUE(main.chooseMenu(id::kMenuOpenFile));
+    ASSERT_TRUE(install.app.state.pictureLoaded);
+    if (!main.checked(id::kRotate)) EXPECT_TRUE(main.click(id::kRotate));
+    EXPECT_TRUE(main.click(id::kMirror));
+    EXPECT_TRUE(main.spinUp(id::kXCopiesSpinner));
+    EXPECT_TRUE(main.slide(id::kBrightnessSlider, 70));
+    before = Shown(main);
+    EXPECT_TRUE(main.chooseMenu(id::kMenuLanguage));
+  });
+  ExpectLanguageChosen(install, "Deutsch");
+  ShownPicture after;
+  install.ui.expectWindow([&](ui::HeadlessWindow& main) {
+    EXPECT_EQ(main.text(id::kExitButton), "Beenden");  // the texts did change
+    after = Shown(main);
+    main.closeBox();
+  });
+  EXPECT_EQ(RunVellumark(install.app), 0);
+  EXPECT_EQ(install.ui.pendingDrivers(), 0u);
+
+  EXPECT_EQ(before.title, "Vellumark - beach.png");
+  EXPECT_TRUE(before.rotate);
+  EXPECT_EQ(before.xCopies, "2");
+  EXPECT_NE(before.brightness, "0%");
+  EXPECT_TRUE(before.printEnabled);
+  EXPECT_FALSE(before.preview.bgra.empty());
+
+  EXPECT_EQ(after.title, before.title);
+  EXPECT_EQ(after.xSize, before.xSize);
+  EXPECT_EQ(after.ySize, before.ySize);
+  EXPECT_EQ(after.dpi, before.dpi);
+  EXPECT_EQ(after.zoom, before.zoom);
+  EXPECT_EQ(after.xCopies, before.xCopies);
+  EXPECT_EQ(after.yCopies, before.yCopies);
+  EXPECT_EQ(after.brightness, before.brightness);
+  EXPECT_EQ(after.brightnessPosition, 70);
+  EXPECT_TRUE(after.rotate);
+  EXPECT_TRUE(after.mirror);
+  EXPECT_TRUE(after.printEnabled);
+  EXPECT_TRUE(after.printMenuEnabled);
+  EXPECT_EQ(after.preview.width, before.preview.width);
+  EXPECT_EQ(after.preview.height, before.preview.height);
+  EXPECT_TRUE(after.preview.bgra == before.preview.bgra) << "the preview changed";
 }
 
 TEST(MainWindow, BuildingItPreparesSettingsAndTheStoredUnit) {

@@ -86,7 +86,7 @@ TEST_F(LanguageDialogTest, ListsValidFilesByCapitalisedNameAndSelectsTheStoredOn
 
   EXPECT_FALSE(Run("", id::kCancel));
   EXPECT_EQ(shownItems,
-            (std::vector<std::string>{"Deutsch", "Francais", "Italiano", "\u00C9cran"}));
+            (std::vector<std::string>{"English", "Deutsch", "Francais", "Italiano", "\u00C9cran"}));
   EXPECT_EQ(shownSelection, "Francais");
   EXPECT_EQ(shownTitle, "Language Selection");
   ASSERT_EQ(ui.windows().size(), 1u);
@@ -95,12 +95,45 @@ TEST_F(LanguageDialogTest, ListsValidFilesByCapitalisedNameAndSelectsTheStoredOn
   EXPECT_EQ(StoredLanguage(), "francais.lang");
 }
 
-TEST_F(LanguageDialogTest, WithoutAStoredMatchTheFirstEntryIsSelected) {
+TEST_F(LanguageDialogTest, WithoutAStoredMatchTheBuiltInEntryIsSelected) {
+  // A stored file that is gone left the program in English, which is the first entry.
   WriteLanguage("Deutsch.lang", {{6, "Ja"}});
   WriteLanguage("Francais.lang", {{6, "Oui"}});
-  StoreLanguage("Klingon.lang");
-  Run("", id::kCancel);
+  for (const char* stored : {"Klingon.lang", ""}) {
+    StoreLanguage(stored);
+    Run("", id::kCancel);
+    EXPECT_EQ(shownSelection, "English") << stored;
+  }
+}
+
+TEST_F(LanguageDialogTest, TheBuiltInEnglishIsOfferedBackAfterAnotherLanguage) {
+  WriteLanguage("Deutsch.lang", {{6, "Ja"}, {80, "Sprachauswahl"}, {205, "Englisch"}});
+  EXPECT_TRUE(Run("Deutsch", id::kOk));
+  EXPECT_EQ(StoredLanguage(), "Deutsch.lang");
+
+  // Listed under the current language's name for it.
+  EXPECT_FALSE(Run("", id::kCancel));
+  EXPECT_EQ(shownItems, (std::vector<std::string>{"Englisch", "Deutsch"}));
   EXPECT_EQ(shownSelection, "Deutsch");
+
+  EXPECT_TRUE(Run("Englisch", id::kOk));
+  EXPECT_EQ(UiText(table, 6), "OK");
+  EXPECT_EQ(UiText(table, 80), "Language Selection");
+  EXPECT_EQ(StoredLanguage(), "");
+
+  EXPECT_FALSE(Run("English", id::kOk));  // in force already: nothing to rebuild
+  EXPECT_EQ(shownItems, (std::vector<std::string>{"English", "Deutsch"}));
+  EXPECT_EQ(shownSelection, "English");
+}
+
+TEST_F(LanguageDialogTest, ALanguageFileLeavingTheEntryOutStillShowsEnglish) {
+  StoreLanguage("Deutsch.lang");
+  table.slots[kBuiltinLanguageSlot].clear();
+  WriteLanguage("Deutsch.lang", {{6, "Ja"}});
+  EXPECT_FALSE(Run("", id::kCancel));
+  EXPECT_EQ(shownItems, (std::vector<std::string>{"English", "Deutsch"}));
+  EXPECT_TRUE(Run("English", id::kOk));
+  EXPECT_EQ(StoredLanguage(), "");
 }
 
 TEST_F(LanguageDialogTest, LooksAtNoMoreThanThirtyFiles) {
@@ -189,13 +222,14 @@ TEST_F(LanguageDialogTest, DoubleClickAcceptsLikeOk) {
   EXPECT_EQ(UiText(table, 6), "Ja");
 }
 
-TEST_F(LanguageDialogTest, EmptyListFallsBackToEnglishWhenAnotherLanguageIsStored) {
+TEST_F(LanguageDialogTest, WithNoFilesLeftEnglishIsChosenWhenAnotherLanguageIsStored) {
   StoreLanguage("Deutsch.lang");  // its file is gone
   context.modelName = "920WT";
   table.slots[6] = "Ja";
   table.slots[132] = "zwei\\nZeilen";
   EXPECT_TRUE(Run("", id::kOk));
-  EXPECT_TRUE(shownItems.empty());
+  EXPECT_EQ(shownItems, std::vector<std::string>{"English"});
+  EXPECT_EQ(StoredLanguage(), "");
   EXPECT_EQ(UiText(table, 6), "OK");
   EXPECT_EQ(UiText(table, 132), "Unable to Copy,\r\nPlease run with administrator permissions");
   EXPECT_EQ(UiText(table, 29), "Print Utility For ZAR 920WT");
