@@ -350,7 +350,9 @@ TEST(MainWindow, ALanguageSwitchKeepsTheLoadedPictureAsItWasShown) {
   install.ui.expectWindow([&](ui::HeadlessWindow& main) {
     ASSERT_TRUE(main.chooseMenu(id::kMenuOpenFile));
     ASSERT_TRUE(install.app.state.pictureLoaded);
-    if (!main.checked(id::kRotate)) EXPECT_TRUE(main.click(id::kRotate));
+    if (!main.checked(id::kRotate)) {
+      EXPECT_TRUE(main.click(id::kRotate));
+    }
     EXPECT_TRUE(main.click(id::kMirror));
     EXPECT_TRUE(main.spinUp(id::kXCopiesSpinner));
     EXPECT_TRUE(main.slide(id::kBrightnessSlider, 70));
