@@ -138,15 +138,13 @@ WriteResult Failure(int err) { return WriteResult{false, ErrorCodeFromErrno(err)
 
 }  // namespace
 
-std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
-                       std::string_view fallback, std::size_t maxChars) {
+std::string ReadStringFromText(std::string_view content, std::string_view section,
+                               std::string_view key, std::string_view fallback,
+                               std::size_t maxChars) {
   std::string wanted(fallback.substr(0, std::min(fallback.size(), maxChars)));
   section = TrimBlanks(section);
   key = TrimBlanks(key);
   if (section.empty() || key.empty()) return wanted;
-  std::string content;
-  int err = 0;
-  if (!ReadFile(path, content, err)) return wanted;
   std::vector<Line> lines = SplitLines(content);
   Position at = Locate(lines, section, key);
   if (!at.key) return wanted;
@@ -154,13 +152,11 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
   return std::string(value.substr(0, std::min(value.size(), maxChars)));
 }
 
-std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
-                                                             std::string_view section) {
+std::vector<std::pair<std::string, std::string>> ReadSectionFromText(std::string_view content,
+                                                                     std::string_view section) {
   std::vector<std::pair<std::string, std::string>> entries;
   section = TrimBlanks(section);
-  std::string content;
-  int err = 0;
-  if (section.empty() || !ReadFile(path, content, err)) return entries;
+  if (section.empty()) return entries;
   bool inSection = false;
   for (const Line& line : SplitLines(content)) {
     if (auto name = SectionName(line.text)) {
@@ -172,6 +168,22 @@ std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& 
     if (auto entry = SplitKeyLine(line.text)) entries.emplace_back(entry->key, entry->value);
   }
   return entries;
+}
+
+std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view fallback, std::size_t maxChars) {
+  std::string content;
+  int err = 0;
+  if (!ReadFile(path, content, err)) content.clear();
+  return ReadStringFromText(content, section, key, fallback, maxChars);
+}
+
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
+                                                             std::string_view section) {
+  std::string content;
+  int err = 0;
+  if (!ReadFile(path, content, err)) return {};
+  return ReadSectionFromText(content, section);
 }
 
 WriteResult WriteString(const std::string& pathGiven, std::string_view section,

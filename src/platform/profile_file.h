@@ -22,6 +22,13 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
                                                              std::string_view section);
 
+// The same two readers over a file's whole text, as read.
+std::string ReadStringFromText(std::string_view content, std::string_view section,
+                               std::string_view key, std::string_view fallback = "",
+                               std::size_t maxChars = kMaxValueChars);
+std::vector<std::pair<std::string, std::string>> ReadSectionFromText(std::string_view content,
+                                                                     std::string_view section);
+
 struct WriteResult {
   bool ok = true;
   int code = 0;  // on failure, the system error in the numbering of the write-failure reasons
