@@ -34,7 +34,7 @@ cmsCIELab LabOf(const cmsCIEXYZ& xyz) {
 }
 
 // Light is filtered per channel of a sharpened (Bradford) cone space, where the channels overlap
-// far less than X, Y and Z do, so that overprints mix the way toners do.
+// far less than X, Y and Z do, so that tints between the measured colours mix the way toners do.
 // clang-format off
 constexpr Matrix3 kXyzToCone = {{{0.8951, 0.2664, -0.1614},
                                  {-0.7502, 1.7135, 0.0367},
@@ -189,33 +189,56 @@ Printer MakePrinter(const PrinterData& data) {
   Printer printer;
   printer.data = data;
   const Vector3 paper = ConesOf(data.paper);
-  const std::array<cmsCIELab, 4> toners = {data.cyan, data.magenta, data.yellow, data.black};
   const double s = data.surfaceReflection;
-  for (std::size_t t = 0; t < toners.size(); ++t) {
-    const Vector3 solid = ConesOf(toners[t]);
+  // The solid reflects s unfiltered plus (1 - s) through the toner.
+  auto filterOf = [&](const cmsCIELab& solid) {
+    const Vector3 cones = ConesOf(solid);
+    Vector3 filter{};
     for (std::size_t ch = 0; ch < 3; ++ch) {
-      // The solid reflects s unfiltered plus (1 - s) through the toner.
-      const double reflected = solid[ch] / paper[ch];
+      const double reflected = cones[ch] / paper[ch];
       const double transmitted = std::clamp((reflected - s) / (1.0 - s), 0.0, 1.0);
-      printer.filter[t][ch] = std::pow(transmitted, 1.0 / data.yuleNielsen);
+      filter[ch] = std::pow(transmitted, 1.0 / data.yuleNielsen);
     }
-  }
+    return filter;
+  };
+  printer.overlap[0] = {1.0, 1.0, 1.0};
+  printer.overlap[kCyanBit] = filterOf(data.cyan);
+  printer.overlap[kMagentaBit] = filterOf(data.magenta);
+  printer.overlap[kYellowBit] = filterOf(data.yellow);
+  printer.overlap[kCyanBit | kMagentaBit] = filterOf(data.blue);
+  printer.overlap[kCyanBit | kYellowBit] = filterOf(data.green);
+  printer.overlap[kMagentaBit | kYellowBit] = filterOf(data.red);
+  printer.overlap[kCyanBit | kMagentaBit | kYellowBit] = filterOf(data.threeColourBlack);
+  printer.blackFilter = filterOf(data.black);
   return printer;
 }
 
 cmsCIEXYZ PrintedXyz(const Printer& printer, const Ink& ink) {
   const PrinterData& d = printer.data;
-  const std::array<double, 4> printed = {
-      PrintedCoverage(d.dotGain, ink.c), PrintedCoverage(d.dotGain, ink.m),
-      PrintedCoverage(d.dotGain, ink.y), PrintedCoverage(d.dotGain, ink.k)};
+  const std::array<double, 3> colour = {PrintedCoverage(d.dotGain, ink.c),
+                                        PrintedCoverage(d.dotGain, ink.m),
+                                        PrintedCoverage(d.dotGain, ink.y)};
+  const double black = PrintedCoverage(d.dotGain, ink.k);
+  // The dots fall independently, so the share of the area under exactly the toners of a set is
+  // the product of each toner's coverage, or of its bare share where it is not in the set.
+  std::array<double, kOverlapCount> share{};
+  for (int set = 0; set < kOverlapCount; ++set) {
+    double a = 1.0;
+    for (int t = 0; t < 3; ++t) {
+      const double covered = colour[static_cast<std::size_t>(t)];
+      a *= (set & (1 << t)) != 0 ? covered : 1.0 - covered;
+    }
+    share[static_cast<std::size_t>(set)] = a;
+  }
   const Vector3 white = Times(kXyzToCone, ChannelsOf(*cmsD50_XYZ()));
   Vector3 cones{};
   for (std::size_t ch = 0; ch < 3; ++ch) {
-    // Light passes each toner layer in turn: a covered share through the filter, the rest bare.
-    double passed = 1.0;
-    for (std::size_t t = 0; t < 4; ++t) {
-      passed *= 1.0 - printed[t] + printed[t] * printer.filter[t][ch];
+    double passed = 0.0;
+    for (std::size_t set = 0; set < kOverlapCount; ++set) {
+      passed += share[set] * printer.overlap[set][ch];
     }
+    // Black lies over the colour toners: its covered share through its filter, the rest bare.
+    passed *= 1.0 - black + black * printer.blackFilter[ch];
     passed = std::pow(passed, d.yuleNielsen);
     cones[ch] = white[ch] * (d.surfaceReflection + (1.0 - d.surfaceReflection) * passed);
   }

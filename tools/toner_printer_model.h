@@ -1,6 +1,12 @@
 // A plain model of a four-toner LED printer on white paper, from which the printer profile's
 // tables are built: the colour that a given ink coverage prints, and the ink that prints a given
 // colour (black replacing part of the grey component, the total ink held under a limit).
+//
+// Cyan, magenta and yellow mix as area-weighted shares of the eight colours their dots make where
+// they overlap (paper, each toner, each pair, all three), each of those measured rather than
+// taken as the product of the single toners: real toners absorb outside their own band as well,
+// so that all three together print a near-neutral dark where a product of three ideal filters
+// prints a saturated red-brown. Black lies over the mix as a neutral filter.
 #pragma once
 
 #include <lcms2.h>
@@ -22,6 +28,12 @@ struct PrinterData {
   cmsCIELab magenta{48.0, 74.0, -3.0};
   cmsCIELab yellow{89.0, -5.0, 93.0};
   cmsCIELab black{18.0, 0.5, 0.0};
+  // Two and three colour toners printed solid over each other. Each takes light away from its
+  // parts in every cone channel, so that more toner on a spot never lightens it.
+  cmsCIELab red{46.0, 68.0, 42.0};              // magenta + yellow
+  cmsCIELab green{48.0, -70.0, 34.0};           // cyan + yellow
+  cmsCIELab blue{25.0, 16.0, -43.0};            // cyan + magenta
+  cmsCIELab threeColourBlack{22.0, -2.5, 0.0};  // cyan + magenta + yellow
   // Dot gain: a coverage a prints as a + dotGain * a * (1 - a), so 50% prints as 50% + dotGain/4.
   double dotGain = 0.5;
   // Light scattered in the paper passes the toner twice, partly through different dots; the
@@ -33,18 +45,25 @@ struct PrinterData {
   // Black replaces part of the grey component: none above blackStartLightness, growing with the
   // square of the darkness below it to solid at blackFullLightness (L*, paper-relative), and
   // halved for a colour blackHalfChroma more colourful than blackFullChroma, so that dark bright
-  // colours stay clean.
-  double blackStartLightness = 80.0;
-  double blackFullLightness = 15.0;
+  // colours stay clean. Black starts late: mid greys keep the colour toners' own balance, where
+  // black shown as equal cyan, magenta and yellow (as the preview folds it) would tint them warm.
+  double blackStartLightness = 65.0;
+  double blackFullLightness = 12.0;
   double blackFullChroma = 8.0;
   double blackHalfChroma = 30.0;
 };
 
-// The model ready to evaluate: each toner as a filter on three cone channels.
+// Which colour toners lie on a spot: a set of these bits indexes Printer::overlap.
+inline constexpr int kCyanBit = 1, kMagentaBit = 2, kYellowBit = 4;
+inline constexpr int kOverlapCount = 8;
+
+// The model ready to evaluate: each overlap colour and black as filters on three cone channels.
 struct Printer {
   PrinterData data;
-  // Transmittance to the power 1 / n of each toner (c, m, y, k) per cone channel, 0..1.
-  std::array<std::array<double, 3>, 4> filter{};
+  // Transmittance to the power 1 / n per cone channel, 0..1, of each set of colour toners printed
+  // solid (index 0 is bare paper, 1.0 throughout) and of the black toner.
+  std::array<std::array<double, 3>, kOverlapCount> overlap{};
+  std::array<double, 3> blackFilter{};
 };
 
 Printer MakePrinter(const PrinterData& data);

@@ -1,9 +1,11 @@
 // The two profiles the build writes beside the program: what kind each is, and that picture
-// colours inside the printer's gamut come back from ink as they went in.
+// colours inside the printer's gamut come back from ink as they went in, and that the three
+// colour toners together print a near-neutral dark.
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,9 +49,13 @@ class DefaultProfilesTest : public ::testing::Test {
                                       INTENT_PERCEPTUAL, 0));
     toLab_.reset(cmsCreateTransform(picture_.get(), TYPE_RGB_8, lab_.get(), TYPE_Lab_DBL,
                                     INTENT_RELATIVE_COLORIMETRIC, 0));
+    // What ink prints on the paper, the paper as white: the printer's own colours, unstretched.
+    printedLab_.reset(cmsCreateTransform(printer_.get(), TYPE_CMYK_DBL, lab_.get(), TYPE_Lab_DBL,
+                                         INTENT_RELATIVE_COLORIMETRIC, 0));
     ASSERT_NE(toInk_, nullptr);
     ASSERT_NE(fromInk_, nullptr);
     ASSERT_NE(toLab_, nullptr);
+    ASSERT_NE(printedLab_, nullptr);
   }
 
   Cmyk Ink(Rgb rgb) const {
@@ -67,11 +73,17 @@ class DefaultProfilesTest : public ::testing::Test {
     cmsDoTransform(toLab_.get(), &rgb, &lab, 1);
     return lab;
   }
+  // Coverages in percent, cyan, magenta, yellow, black.
+  cmsCIELab Printed(std::array<double, 4> inkPercent) const {
+    cmsCIELab lab{};
+    cmsDoTransform(printedLab_.get(), inkPercent.data(), &lab, 1);
+    return lab;
+  }
 
   Profile picture_ = OpenBuilt("sRGB.icm");
   Profile printer_ = OpenBuilt("RAR711A2.VER");
   Profile lab_{cmsCreateLab4Profile(nullptr)};
-  Transform toInk_, fromInk_, toLab_;
+  Transform toInk_, fromInk_, toLab_, printedLab_;
 };
 
 std::string Description(void* profile) {
@@ -152,6 +164,36 @@ TEST_F(DefaultProfilesTest, NoColourTakesMoreThanThreeHundredPercentInk) {
         ASSERT_LE(ink.c + ink.m + ink.y + ink.k, kLimit) << r << "," << g << "," << b;
       }
     }
+  }
+}
+
+// The three colour toners over each other print a near-neutral dark, as real toner sets do, and
+// the tint that balances them stays close to grey: the preview shows black as these three, so a
+// cast here is a cast on every dark grey of the preview.
+struct ColourTonerMix {
+  const char* name;
+  const char* key;  // of the measured colour in the test report
+  std::array<double, 4> inkPercent;
+  double lowestL, highestL;
+  double mostAb;  // |a*| and |b*|
+};
+
+constexpr ColourTonerMix kColourTonerMixes[] = {
+    {"cyan, magenta and yellow solid", "lab_c100_m100_y100", {100, 100, 100, 0}, 20, 30, 8},
+    {"cyan 50, magenta 40, yellow 40", "lab_c50_m40_y40", {50, 40, 40, 0}, 0, 100, 10},
+};
+
+TEST_F(DefaultProfilesTest, ColourTonersTogetherPrintNearNeutral) {
+  for (const ColourTonerMix& mix : kColourTonerMixes) {
+    const cmsCIELab lab = Printed(mix.inkPercent);
+    SCOPED_TRACE(::testing::Message() << mix.name << " prints L*a*b* " << lab.L << ", " << lab.a
+                                      << ", " << lab.b);
+    EXPECT_GE(lab.L, mix.lowestL);
+    EXPECT_LE(lab.L, mix.highestL);
+    EXPECT_LE(std::fabs(lab.a), mix.mostAb);
+    EXPECT_LE(std::fabs(lab.b), mix.mostAb);
+    RecordProperty(mix.key,
+                   std::to_string(lab.L) + " " + std::to_string(lab.a) + " " + std::to_string(lab.b));
   }
 }
 
