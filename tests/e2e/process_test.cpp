@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/profile_file.h"
@@ -101,6 +102,21 @@ std::map<std::string, std::pair<std::string, long long>> Snapshot(const std::str
   return files;
 }
 
+// The files once the program has stopped writing its start-up settings: a busy machine can
+// stretch the start well past the moment the settings file first appears.
+std::map<std::string, std::pair<std::string, long long>> SettledSnapshot(
+    const std::string& folder) {
+  auto last = Snapshot(folder);
+  const auto end = Clock::now() + 30s;
+  while (Clock::now() < end) {
+    std::this_thread::sleep_for(500ms);
+    auto now = Snapshot(folder);
+    if (now == last) break;
+    last = std::move(now);
+  }
+  return last;
+}
+
 TEST(Program, TerminationSignalClosesTheWindowAndRunsTheShutdownWrites) {
   for (int signal : {SIGTERM, SIGINT}) {
     Folders folders;
@@ -125,7 +141,7 @@ TEST(Program, SecondStartEndsAtOnceWithoutDisplayOrFiles) {
   Folders folders;
   const pid_t first = StartProgram(folders);
   ASSERT_TRUE(WaitUntilRunning(folders, first)) << "the program did not start";
-  const auto before = Snapshot(folders.root.path());
+  const auto before = SettledSnapshot(folders.root.path());
 
   const pid_t second = StartProgram(folders, Display::None);
   const std::optional<int> status = WaitFor(second, 20s);
