@@ -47,6 +47,8 @@ void UnloadForMemory(App& app, ui::Window& window) {
   Tell(app, kSlotNoMemoryForPicture);
 }
 
+void TellNoMemoryToFinish(App& app) { Tell(app, kSlotNoMemoryToFinish); }
+
 void RecoverFromMemoryFailure(App& app, ui::Window& window) {
   if (!PictureIsWhole(app)) {
     UnloadForMemory(app, window);
@@ -54,7 +56,7 @@ void RecoverFromMemoryFailure(App& app, ui::Window& window) {
   }
   app.ui.setBusyCursor(false);
   window.setPosition(id::kProgressBar, 0);
-  Tell(app, kSlotNoMemoryToFinish);
+  TellNoMemoryToFinish(app);
 }
 
 }  // namespace vm::app

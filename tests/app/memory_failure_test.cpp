@@ -2,7 +2,10 @@
 // still loaded or not loaded at all, and the caption, the print controls and a message say which.
 #include <IL/il.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -100,6 +103,56 @@ TEST_F(MemoryFailure, ACommandCutShortKeepsAWholePicture) {
   ASSERT_EQ(install.ui.messages().size(), 1u);
   EXPECT_TRUE(install.ui.messages()[0].text.starts_with(kNoMemoryToFinish))
       << install.ui.messages()[0].text;
+}
+
+// The process's address space now, bytes, as the kernel counts it against RLIMIT_AS.
+std::uint64_t AddressSpaceBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmSize:") {
+      std::uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  }
+  return 0;
+}
+
+// With real memory short: printing needs the picture's planes, 5 bytes a pixel, and finds no
+// room for them. Run in a child process, as the limit holds for the whole process.
+TEST_F(MemoryFailure, PrintingWithoutRoomForThePlanesSaysSoAndKeepsThePicture) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own mappings leave no room to limit the address space";
+#endif
+  // The child starts afresh with one heap, large blocks each in a mapping of their own and freed
+  // memory given back, so the address space it measures is what it uses, not spare room.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const test::ScopedVariable heap{
+      "GLIBC_TUNABLES",
+      "glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=262144:glibc.malloc.trim_threshold=0"};
+  install.spooler.queues = {"V711IR-front"};
+  install.ui.expectFile(install.root.file("large.png"));
+  test::WriteWholeFile(install.root.file("large.png"),
+                       test::PngBytes(1500, 1500, test::SolidRgba(1500, 1500, 90, 160, 30, 255)));
+  EXPECT_EXIT(
+      {
+        bool whole = false;
+        WithMainWindow(install, [&](HeadlessWindow& main) {
+          main.chooseMenu(id::kMenuOpenFile);
+          // Room for the small things printing does, not for 11 MB of planes.
+          const rlim_t limit = AddressSpaceBytes() + (std::uint64_t{4} << 20);
+          const rlimit cap{limit, limit};
+          if (setrlimit(RLIMIT_AS, &cap) != 0) std::exit(3);
+          main.click(id::kPrintButton);
+          whole = install.app.state.pictureLoaded && main.enabled(id::kPrintButton) &&
+                  main.isOpen();
+        });
+        const bool told = !install.ui.messages().empty() &&
+                          install.ui.messages().back().text.starts_with(kNoMemoryToFinish);
+        std::exit(whole && told ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
