@@ -89,11 +89,12 @@ std::string WithProfileHelp(const App& app, const std::string& headline) {
   std::string message = headline;
   for (const std::string& path : colour::UnusableProfiles(paths)) {
     message += "\r\n" + text::UiText(app.texts, kSlotProfileUnusable) + " " + path;
-    // One file may stand in both places; each gets its own way back.
-    if (path == paths.input) {
+    // One file may stand in both places; each gets its own way back, unless it is the standard
+    // file itself and there is no way back to offer.
+    if (path == paths.input && path != standard.input) {
       message += "\r\n" + WayBack(app, standard.input, kSlotInputProfileMenu);
     }
-    if (path == paths.output) {
+    if (path == paths.output && path != standard.output) {
       message += "\r\n" + WayBack(app, standard.output, kSlotOutputProfileMenu);
     }
   }

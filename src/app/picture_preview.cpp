@@ -59,7 +59,8 @@ bool RefreshImage(App& app, ui::Window& window) {
   orientation.rotate = window.checked(id::kRotate);
   // Checked before the grids are made, as the loader and the transform check theirs.
   const std::uint64_t limit = app.pictureMemoryLimitBytes;
-  const bool fits = limit == 0 || colour::PictureWithGridsBytes(picture.width, picture.height) <= limit;
+  const bool fits =
+      limit == 0 || colour::PictureWithGridsBytes(picture.width, picture.height) <= limit;
   if (!fits || !colour::BuildGrids(picture.inkImage, picture.width, picture.height, orientation,
                                    app.inkGrid, app.previewGrid,
                                    ProgressBarForRows(app, window, picture.height))) {

@@ -83,7 +83,8 @@ std::optional<LanguageFileLines> ReadLanguageFileLines(const std::string& path) 
   if (!file.ok) return std::nullopt;
   LanguageFileLines lines;
   std::size_t at = 0;
-  if (!TakeCappedLine(file.bytes, at, lines.header) || !TakeCappedLine(file.bytes, at, lines.body) ||
+  if (!TakeCappedLine(file.bytes, at, lines.header) ||
+      !TakeCappedLine(file.bytes, at, lines.body) ||
       !TakeCappedLine(file.bytes, at, lines.integrity)) {
     return std::nullopt;
   }

@@ -102,7 +102,8 @@ TEST_F(ColourCommands, UnusableProfileShowsSomethingOddNamesTheFileAndForgetsThe
     });
     const std::string wayBack =
         "\r\nTo go back to the standard profile, choose " + install.app.programFolder;
-    std::string said = "Something odd with this image\r\nThis colour profile cannot be used: " + c.bad;
+    std::string said =
+        "Something odd with this image\r\nThis colour profile cannot be used: " + c.bad;
     if (c.wayBackIn) said += wayBack + "/sRGB.icm with Tools > ICC Profile Input.";
     if (c.wayBackOut) said += wayBack + "/RAR711A2.VER with Tools > ICC Profile Output.";
     ASSERT_EQ(install.ui.messages().size(), 1u);

@@ -73,7 +73,9 @@ class PrintRun : public ::testing::Test {
 // A picture counts as loaded by what the load did, never by what the status line reads.
 TEST_F(PrintRun, StatusTextsThatAreAllAlikeTellNoFailureForASuccess) {
   std::vector<text::SlotText> alike;
-  for (int slot = 32; slot <= 41; ++slot) alike.push_back({slot, "<<<<<          ...         >>>>>"});
+  for (int slot = 32; slot <= 41; ++slot) {
+    alike.push_back({slot, "<<<<<          ...         >>>>>"});
+  }
   const text::PackResult packed = text::PackLanguageFile(alike, text::LanguageFormat::V2);
   ASSERT_TRUE(packed.ok) << packed.error;
   test::WriteWholeFile(app.programFolder + "/Alike.lang", packed.file);
@@ -89,7 +91,6 @@ TEST_F(PrintRun, StatusTextsThatAreAllAlikeTellNoFailureForASuccess) {
 
 TEST_F(PrintRun, APictureThatRunsOutOfMemoryFailsAloneAndTheBatchGoesOn) {
   request.pictures = {Picture("first.png"), Picture("large.png"), Picture("last.png")};
-  const std::string converting = text::UiText(app.texts, 38);
   ui.failWhen = [](const ui::HeadlessWindow& main) {
     return main.title().ends_with(" - large.png") &&
            main.text(app::id::kStatusLine) == "<<<<<  Conversion progress >>>>>";
