@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <new>
 #include <utility>
 
 #include "app/artwork.h"
@@ -7,6 +8,7 @@
 #include "app/main_commands.h"
 #include "app/main_window_form.h"
 #include "app/main_window_ids.h"
+#include "app/memory_failure.h"
 #include "app/paper_commands.h"
 #include "app/preview_background.h"
 #include "app/printer_list.h"
@@ -141,11 +143,17 @@ int RunMainWindow(App& app) {
   const ui::WindowForm form = MainWindowForm(app);
   const int result = app.ui.runModal(form, [&app, &form](ui::Window& window,
                                                          const ui::Event& event) {
-    if (event.kind == ui::EventKind::Init) {
-      BuildMainWindow(app, window, form);
-      return;
+    // No command ends the program for want of memory: whatever ran out, the picture is left
+    // whole or unloaded, and the window goes on.
+    try {
+      if (event.kind == ui::EventKind::Init) {
+        BuildMainWindow(app, window, form);
+        return;
+      }
+      HandleMainCommand(app, window, event);
+    } catch (const std::bad_alloc&) {
+      RecoverFromMemoryFailure(app, window);
     }
-    HandleMainCommand(app, window, event);
   });
   app.state.mainWindow = nullptr;
   app.state.previewBackground = {};

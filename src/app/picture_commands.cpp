@@ -59,8 +59,10 @@ bool TakesDroppedFile(const std::string& path) {
          kDropExtensions.end();
 }
 
-bool CaptionSaysNoFile(const App& app, const ui::Window& window) {
-  return window.title() == MainWindowTitle(app, "");
+// Told by the picture itself, not by the caption: a language may give "No File" the text of a
+// file's name.
+bool NoPictureLoaded(const App& app) {
+  return !app.state.pictureLoaded || app.picture.inkImage.empty();
 }
 
 void Loaded(App& app, const std::string& path) {
@@ -92,7 +94,7 @@ void OpenImageCommand(App& app, ui::Window& window) {
   const std::optional<std::string> chosen = app.ui.openFileDialog(form);
   if (!chosen || chosen->empty()) {
     SetStatus(app, kStatusCancelled);
-    if (CaptionSaysNoFile(app, window)) app.state.pictureLoaded = false;
+    if (NoPictureLoaded(app)) app.state.pictureLoaded = false;
     return;
   }
   const std::string caption = window.title();
@@ -145,7 +147,7 @@ void ChooseRecentFile(App& app, ui::Window& window, int number) {
 }
 
 void FlipToggled(App& app, ui::Window& window) {
-  if (CaptionSaysNoFile(app, window)) {
+  if (NoPictureLoaded(app)) {
     app.state.pictureLoaded = false;
     return;
   }

@@ -76,17 +76,23 @@ bool AfterLoad(App& app, ui::Window& window) {
   app.state.sizesRotated = false;
   if (ConvertPicture(app, window)) return true;
   // The decoded picture could not be converted: nothing is loaded any more.
+  UnloadPicture(app, window);
+  return false;
+}
+
+}  // namespace
+
+void UnloadPicture(App& app, ui::Window& window) {
   app.picture = {};
+  app.inkGrid = {};
+  app.previewGrid = {};
   app.state.pictureLoaded = false;
   app.state.imagePixelsX = app.state.imagePixelsY = 0;
   app.state.imageSizeX = app.state.imageSizeY = 0;
   window.setTitle(MainWindowTitle(app, ""));
   EnablePrinting(window, false);
   ShowStartPicture(app, window);
-  return false;
 }
-
-}  // namespace
 
 bool LoadImage(App& app, ui::Window& window, std::string& path) {
   SetProgress(app, window, 1);
@@ -105,8 +111,14 @@ bool LoadImage(App& app, ui::Window& window, std::string& path) {
     path.clear();
     return false;
   }
+  // The picture before is gone; the new one counts as loaded only once it is converted, so a
+  // load cut short by anything leaves nothing that looks loaded.
+  app.state.pictureLoaded = false;
   SetProgress(app, window, 70);
-  if (AfterLoad(app, window)) return true;
+  if (AfterLoad(app, window)) {
+    app.state.pictureLoaded = true;
+    return true;
+  }
   path.clear();
   return false;
 }

@@ -13,4 +13,8 @@ namespace vm::app {
 // the picture loaded before stays as it was.
 bool LoadImage(App& app, ui::Window& window, std::string& path);
 
+// Leaves no picture loaded: the picture and its grids freed, the caption saying "No File",
+// printing disabled and the start picture in the preview.
+void UnloadPicture(App& app, ui::Window& window);
+
 }  // namespace vm::app

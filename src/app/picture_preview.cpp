@@ -6,6 +6,7 @@
 
 #include "app/colour_management_commands.h"
 #include "app/main_window_ids.h"
+#include "app/memory_failure.h"
 #include "app/progress_bar.h"
 #include "app/sheet_preview.h"
 #include "app/size_commands.h"
@@ -43,23 +44,28 @@ bool ConvertPicture(App& app, ui::Window& window) {
     app.previewGrid = {};
     return false;
   }
-  RefreshImage(app, window);
+  if (!RefreshImage(app, window)) return false;
   RewriteSizeBoxes(app, window);
   return true;
 }
 
-void RefreshImage(App& app, ui::Window& window) {
+bool RefreshImage(App& app, ui::Window& window) {
   ++app.state.pictureRefreshes;
   const image::SourceImage& picture = app.picture;
-  if (picture.inkImage.empty()) return;
+  if (picture.inkImage.empty()) return true;
   colour::GridOrientation orientation;
   orientation.mirror = window.checked(id::kMirror);
   orientation.flip = window.checked(id::kFlip);
   orientation.rotate = window.checked(id::kRotate);
-  if (!colour::BuildGrids(picture.inkImage, picture.width, picture.height, orientation,
-                          app.inkGrid, app.previewGrid,
-                          ProgressBarForRows(app, window, picture.height))) {
-    return;
+  // Checked before the grids are made, as the loader and the transform check theirs.
+  const std::uint64_t limit = app.pictureMemoryLimitBytes;
+  const bool fits =
+      limit == 0 || colour::PictureWithGridsBytes(picture.width, picture.height) <= limit;
+  if (!fits || !colour::BuildGrids(picture.inkImage, picture.width, picture.height, orientation,
+                                   app.inkGrid, app.previewGrid,
+                                   ProgressBarForRows(app, window, picture.height))) {
+    UnloadForMemory(app, window);
+    return false;
   }
   const colour::OrientedSize size =
       colour::OrientedSizeOf(picture.width, picture.height, orientation.rotate);
@@ -73,12 +79,13 @@ void RefreshImage(App& app, ui::Window& window) {
 
   const bool black = colour::IsBlackMode(app.settings);
   colour::PosteriseSettings posterise = colour::ReadPosteriseSettings(app.settings, black);
-  if (!posterise.on) return;
+  if (!posterise.on) return true;
   posterise.options.full = colour::PreviewFullStrength(window.checked(id::kThresholdOn));
   app.ui.setBusyCursor(true);
   colour::PosterisePreview(app.previewGrid, black, posterise.options,
                            ProgressBarForRows(app, window, app.previewGrid.height));
   app.ui.setBusyCursor(false);
+  return true;
 }
 
 ui::PixelBuffer RenderTile(App& app, const ui::Window& window, int pageWidth, int pageHeight) {

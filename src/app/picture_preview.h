@@ -13,8 +13,9 @@ namespace vm::app {
 bool ConvertPicture(App& app, ui::Window& window);
 
 // Rebuilds both grids from the ink picture under "Flip", "Mirror" and "Rotate", sets the
-// oriented size and print size, and posterises the preview grid when the mode posterises.
-void RefreshImage(App& app, ui::Window& window);
+// oriented size and print size, and posterises the preview grid when the mode posterises. When
+// the grids do not fit in memory, says so and unloads the picture, then returns false.
+bool RefreshImage(App& app, ui::Window& window);
 
 // The picture as drawn on a sheet of pageWidth x pageHeight preview pixels: screen colours with
 // coverage. Empty when nothing can be drawn.

@@ -1,6 +1,7 @@
 #include "app/print_job.h"
 
 #include "app/main_window_ids.h"
+#include "app/memory_failure.h"
 #include "app/picture_preview.h"
 #include "app/progress_bar.h"
 #include "app/status_line.h"
@@ -54,7 +55,13 @@ std::optional<job::JobPieces> MakeImageJob(App& app, ui::Window& window) {
   colour::PlaneImage planes =
       colour::ConvertToPlanes(app.inkGrid, PlaneOptionsFromWindow(app, window),
                               ProgressBarForRows(app, window, state.outHeight));
-  if (planes.width <= 0 || planes.height <= 0) return std::nullopt;
+  if (planes.width <= 0 || planes.height <= 0) {
+    // A whole grid gives planes unless their buffer found no room.
+    if (colour::PlaneSizeOf(app.inkGrid, PlaneOptionsFromWindow(app, window)).width > 0) {
+      TellNoMemoryToFinish(app);
+    }
+    return std::nullopt;
+  }
   job::ImageJobSettings settings;
   settings.caption = window.title();
   settings.created = job::JobDateNow();

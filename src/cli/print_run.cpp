@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "app/main_window.h"
@@ -283,10 +284,12 @@ bool OpenPicture(Run& run, const std::string& path) {
     reason = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
     reason = "it is a folder";
-  } else {
+  } else if (said.empty()) {
     reason = "not a picture this program can read";
   }
-  if (!said.empty()) reason += " (" + said.front() + ")";
+  // What the window said is the reason as it stands: a bad profile or too little memory is no
+  // fault of the file.
+  if (!said.empty()) reason += reason.empty() ? said.front() : " (" + said.front() + ")";
   run.ui.report("cannot load '" + path + "': " + reason);
   return false;
 }
@@ -454,12 +457,19 @@ int RunPictures(Run& run) {
     }
     if (!request.queue.empty()) steps.push_back(OverallProgress::Step::Sending);
     run.ui.overall().plan(steps);
-    if (!OpenPicture(run, path)) {
+    // The window's commands recover from a failed allocation themselves; the outputs are made
+    // here, so one picture too large for them fails alone and the batch goes on.
+    try {
+      if (!OpenPicture(run, path)) {
+        failed = true;
+        continue;
+      }
+      ApplyAfterLoading(run);
+      if (!WriteOutputs(run, path, outputs)) failed = true;
+    } catch (const std::bad_alloc&) {
+      run.ui.report("not enough memory for the outputs of '" + path + "'");
       failed = true;
-      continue;
     }
-    ApplyAfterLoading(run);
-    if (!WriteOutputs(run, path, outputs)) failed = true;
   }
   return failed ? kExitPictureFailed : kExitSuccess;
 }

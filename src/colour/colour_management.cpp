@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "colour/byte_values.h"
+#include "platform/file_read.h"
 #include "settings/settings_keys.h"
 
 namespace vm::colour {
@@ -23,6 +24,8 @@ namespace {
 
 // Stored paths are read whole: a path cut at 260 characters would name another file.
 constexpr std::size_t kMaxProfilePathChars = 4096;
+// Real profiles are a few KiB to a few MiB; a larger file is refused rather than read.
+constexpr std::size_t kMaxProfileBytes = std::size_t{64} << 20;
 
 constexpr std::uint64_t kRgbaBytesPerPixel = 4;
 constexpr std::uint64_t kInkBytesPerPixel = 4;  // cyan, magenta, yellow, black from the library
@@ -82,17 +85,32 @@ std::unique_ptr<std::uint8_t[]> TryAllocate(std::uint64_t bytes) {
 
 void Release(std::vector<std::uint8_t>& buffer) { std::vector<std::uint8_t>().swap(buffer); }
 
+// A profile read whole into memory and opened from there. Only a regular file is read, with a
+// bound, so a pipe or a device stored as a profile path cannot hang the program or fill memory.
+cmsHPROFILE OpenProfile(const std::string& path) {
+  const platform::FileHead file = platform::ReadFileHead(path, kMaxProfileBytes);
+  if (!file.ok) {
+    CollectLibraryError(nullptr, 0, ("cannot read the profile " + path).c_str());
+    return nullptr;
+  }
+  if (file.cut) {
+    CollectLibraryError(nullptr, 0, ("the profile " + path + " is too large").c_str());
+    return nullptr;
+  }
+  return cmsOpenProfileFromMem(file.bytes.data(), static_cast<cmsUInt32Number>(file.bytes.size()));
+}
+
 // Opens both profiles in the order given, makes the transform and closes the profiles again,
 // whatever happened. Null when a profile cannot be opened or the two do not fit the formats.
 cmsHTRANSFORM MakeTransform(const std::string& fromPath, cmsUInt32Number fromFormat,
                             const std::string& toPath, cmsUInt32Number toFormat, bool inputFirst) {
   cmsHPROFILE from = nullptr, to = nullptr;
   if (inputFirst) {
-    from = cmsOpenProfileFromFile(fromPath.c_str(), "r");
-    to = cmsOpenProfileFromFile(toPath.c_str(), "r");
+    from = OpenProfile(fromPath);
+    to = OpenProfile(toPath);
   } else {
-    to = cmsOpenProfileFromFile(toPath.c_str(), "r");
-    from = cmsOpenProfileFromFile(fromPath.c_str(), "r");
+    to = OpenProfile(toPath);
+    from = OpenProfile(fromPath);
   }
   // A missing profile makes no transform; the library is not asked to guess one from the other.
   cmsHTRANSFORM transform = nullptr;
@@ -102,6 +120,29 @@ cmsHTRANSFORM MakeTransform(const std::string& fromPath, cmsUInt32Number fromFor
   if (from != nullptr) cmsCloseProfile(from);
   if (to != nullptr) cmsCloseProfile(to);
   return transform;
+}
+
+// Whether the profile at `path` opens, describes `space` and works in the direction it is used
+// in: from its colours into the library's own Lab space for the picture's profile, from Lab into
+// its colours for the printer's. A profile cut short can pass the first two and fail the third.
+bool ProfileFits(const std::string& path, cmsColorSpaceSignature space, cmsUInt32Number format,
+                 bool picture) {
+  cmsHPROFILE profile = OpenProfile(path);
+  if (profile == nullptr) return false;
+  bool fits = cmsGetColorSpace(profile) == space;
+  if (fits) {
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM transform =
+        lab == nullptr ? nullptr
+        : picture
+            ? cmsCreateTransform(profile, format, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0)
+            : cmsCreateTransform(lab, TYPE_Lab_DBL, profile, format, INTENT_PERCEPTUAL, 0);
+    fits = transform != nullptr;
+    if (transform != nullptr) cmsDeleteTransform(transform);
+    if (lab != nullptr) cmsCloseProfile(lab);
+  }
+  cmsCloseProfile(profile);
+  return fits;
 }
 
 // Pixels [first, first + count) in library calls of at most kMostPixelsPerCall.
@@ -146,6 +187,36 @@ ProfilePaths ReadProfilePaths(const settings::SettingsFiles& files,
                          kDefaultInputProfile, programFolder),
           ResolveProfile(ReadUserSetting(files, active, key::kIcmProfileOut, kMaxProfilePathChars),
                          kDefaultOutputProfile, programFolder)};
+}
+
+ProfilePaths StandardProfilePaths(const std::string& programFolder) {
+  return {ResolveProfile("", kDefaultInputProfile, programFolder),
+          ResolveProfile("", kDefaultOutputProfile, programFolder)};
+}
+
+std::vector<std::string> UnusableProfiles(const ProfilePaths& paths) {
+  StartCollectingLibraryErrors();
+  std::vector<std::string> unusable;
+  if (!ProfileFits(paths.input, cmsSigRgbData, TYPE_RGBA_8, /*picture=*/true)) {
+    unusable.push_back(paths.input);
+  }
+  if (!ProfileFits(paths.output, cmsSigCmykData, TYPE_CMYK_8, /*picture=*/false) &&
+      (unusable.empty() || paths.output != paths.input)) {
+    unusable.push_back(paths.output);
+  }
+  // Each opens and fits, yet no transform joins them: either may be the one to change.
+  if (unusable.empty()) {
+    cmsHTRANSFORM transform =
+        MakeTransform(paths.input, TYPE_RGBA_8, paths.output, TYPE_CMYK_8, /*inputFirst=*/true);
+    if (transform != nullptr) {
+      cmsDeleteTransform(transform);
+    } else {
+      unusable = {paths.input};
+      if (paths.output != paths.input) unusable.push_back(paths.output);
+    }
+  }
+  CollectedLibraryErrors();
+  return unusable;
 }
 
 InkTransformResult TransformToInk(std::vector<std::uint8_t>& inkImage, int width, int height,

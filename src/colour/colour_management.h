@@ -1,7 +1,7 @@
 // Colour management: the picture and printer profiles named in the settings, the load transform
 // that turns a picture's red-green-blue-alpha pixels into ink records, and the preview transform
-// that turns ink records back into screen pixels. Profiles are opened, used and closed within
-// each call; nothing is cached.
+// that turns ink records back into screen pixels. Profiles are read into memory (regular files of
+// at most 64 MiB only), opened, used and closed within each call; nothing is cached.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,15 @@ struct ProfilePaths {
 // values. A bare file name (no '/') is taken from the program's folder.
 ProfilePaths ReadProfilePaths(const settings::SettingsFiles& files,
                               const std::string& programFolder);
+
+// The two default profiles in the program's folder: what empty settings stand for.
+ProfilePaths StandardProfilePaths(const std::string& programFolder);
+
+// The paths of `paths` that no transform can be made with: a file that cannot be read or is no
+// profile, an input profile that is not red-green-blue or an output profile that is not
+// cyan-magenta-yellow-black. Both when each is fine alone but the two make no transform. A path
+// named on both sides is listed once.
+std::vector<std::string> UnusableProfiles(const ProfilePaths& paths);
 
 enum class InkTransformStatus {
   Converted,

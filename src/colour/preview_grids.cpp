@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/rounding.h"
 
@@ -55,10 +58,24 @@ void Empty(InkGrid& ink, PreviewGrid& preview) {
   preview.pixels.clear();
 }
 
+// Sizes `pixels` to `bytes`, keeping its allocation when it is large enough. A larger grid frees
+// the old one first, so the two never take memory at the same time.
+void Resize(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+  if (bytes > pixels.capacity()) std::vector<std::uint8_t>().swap(pixels);
+  pixels.resize(bytes);
+}
+
 }  // namespace
 
 OrientedSize OrientedSizeOf(int gridWidth, int gridHeight, bool rotate) {
   return rotate ? OrientedSize{gridHeight, gridWidth} : OrientedSize{gridWidth, gridHeight};
+}
+
+std::uint64_t PictureWithGridsBytes(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  return pixels * (2 * kInkPixelBytes + kPreviewPixelBytes);
 }
 
 const BlackFoldTable& BlackFold() {
@@ -81,11 +98,16 @@ bool BuildGrids(std::span<const std::uint8_t> inkImage, int width, int height,
   if (inkImage.size() < pixels * kInkPixelBytes)
     return fail("The picture's ink data is shorter than its size.");
 
-  // resize() keeps the allocation when a refresh has the same or a smaller size.
+  try {
+    Resize(ink.pixels, pixels * kInkPixelBytes);
+    Resize(preview.pixels, pixels * kPreviewPixelBytes);
+  } catch (const std::bad_alloc&) {
+    return fail("There is not enough memory for the picture's grids.");
+  } catch (const std::length_error&) {
+    return fail("There is not enough memory for the picture's grids.");
+  }
   ink.width = preview.width = width;
   ink.height = preview.height = height;
-  ink.pixels.resize(pixels * kInkPixelBytes);
-  preview.pixels.resize(pixels * kPreviewPixelBytes);
 
   const bool effectiveMirror = orientation.mirror != orientation.flip;
   const bool reversed = effectiveMirror != orientation.rotate;

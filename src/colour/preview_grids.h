@@ -42,11 +42,16 @@ inline std::size_t OrientedPixelOffset(int gridWidth, int column, int row, bool 
 using BlackFoldTable = std::array<std::uint8_t, 256 * 256>;
 const BlackFoldTable& BlackFold();
 
+// Bytes the loaded picture holds once both grids are built: its width x height ink records and the
+// two grids of the same size. What a memory limit on the picture is checked against.
+std::uint64_t PictureWithGridsBytes(int width, int height);
+
 // Fills both grids from the loaded ink picture (width x height records of kInkPixelBytes in
 // stored order). Each stored row fills the grid row of the same number; its columns are reversed
 // when exactly one of the effective mirror (mirror != flip) and rotate is on. The grids' buffers
 // are reused when their size allows. Reports each finished grid row. False, with the grids
-// emptied and a message, when the buffer is smaller than the size says.
+// emptied and a message, when the buffer is smaller than the size says or there is no memory
+// for the grids.
 bool BuildGrids(std::span<const std::uint8_t> inkImage, int width, int height,
                 const GridOrientation& orientation, InkGrid& ink, PreviewGrid& preview,
                 const RowProgress& progress = {}, std::string* error = nullptr);

@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 190> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 194> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -213,6 +213,17 @@ constexpr std::array<BuiltinText, 190> kBuiltinTexts = {{
     {204, "No printer is chosen: please pick one in the printer list."},
     // The built-in texts as the language dialog lists them.
     {205, "English"},
+    // A stored colour profile that no transform can be made with: its path follows 215; in 216
+    // %1 is the standard profile's path and %2 the menu command that chooses it.
+    {215, "This colour profile cannot be used:"},
+    {216, "To go back to the standard profile, choose %1 with %2."},
+    // Too little memory for a picture's working copies, or for a command on a loaded picture.
+    {217,
+     "There is not enough memory for this picture, so no picture is loaded.\\nPlease try a "
+     "picture with fewer pixels, or close other programs."},
+    {218,
+     "There is not enough memory to finish this.\\nThe picture is still loaded; please close "
+     "other programs and try again."},
 }};
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "settings/settings_keys.h"
 #include "text/language_codec.h"
 #include "text/utf8_text.h"
@@ -26,15 +26,17 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
-// Reads one line into `line`; false when the line is longer than the cap.
-bool ReadCappedLine(std::streambuf& in, std::string& line) {
-  line.clear();
-  for (;;) {
-    const int c = in.sbumpc();
-    if (c == std::char_traits<char>::eof() || c == '\n') break;
-    if (line.size() == kMaxLanguageLineBytes) return false;
-    line += static_cast<char>(c);
-  }
+// Only the first three lines count, each at most the cap and its line end: no more is read, so a
+// huge file costs no more than a real one.
+constexpr std::size_t kMostLanguageBytes = 3 * (kMaxLanguageLineBytes + 1);
+
+// Takes the line starting at `at` into `line` and moves `at` past its end; false when the line
+// is longer than the cap. A CR before the LF is dropped.
+bool TakeCappedLine(std::string_view bytes, std::size_t& at, std::string& line) {
+  const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+  if (end - at > kMaxLanguageLineBytes) return false;
+  line.assign(bytes.substr(at, end - at));
+  at = end < bytes.size() ? end + 1 : end;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -76,15 +78,16 @@ std::optional<std::string> FindLanguageFile(const std::string& programFolder,
 }
 
 std::optional<LanguageFileLines> ReadLanguageFileLines(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  // A regular file only, opened without waiting: a pipe under a language's name cannot hang us.
+  const platform::FileHead file = platform::ReadFileHead(path, kMostLanguageBytes);
+  if (!file.ok) return std::nullopt;
   LanguageFileLines lines;
-  std::streambuf& in = *file.rdbuf();
-  if (!ReadCappedLine(in, lines.header) || !ReadCappedLine(in, lines.body) ||
-      !ReadCappedLine(in, lines.integrity)) {
+  std::size_t at = 0;
+  if (!TakeCappedLine(file.bytes, at, lines.header) ||
+      !TakeCappedLine(file.bytes, at, lines.body) ||
+      !TakeCappedLine(file.bytes, at, lines.integrity)) {
     return std::nullopt;
   }
-  if (file.bad()) return std::nullopt;
   return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "app/colour_management_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -67,22 +68,53 @@ TEST_F(ColourCommands, ConvertedPictureFillsTheProgressBarAndShowsNothing) {
   EXPECT_TRUE(install.app.state.pictureLoaded);
 }
 
-TEST_F(ColourCommands, MissingProfileShowsSomethingOddAndForgetsThePicture) {
-  WithMainWindow(install, [&](HeadlessWindow& main) {
-    // Set once the window has prepared the settings file, which writes the defaults.
-    install.setUser(kActive, kIcmProfileOut, install.root.file("gone/RAR711A2.VER"));
-    LoadGreyPicture(install.app);
-    EXPECT_FALSE(ApplyColourTransform(install.app, main));
-    EXPECT_TRUE(main.isOpen()) << "a bad profile is no reason to close";
-  });
-  ASSERT_EQ(install.ui.messages().size(), 1u);
-  const ui::RecordedMessage& message = install.ui.messages()[0];
-  EXPECT_EQ(message.text, "Something odd with this image");
-  EXPECT_EQ(message.caption, "Vellumark");
-  EXPECT_EQ(message.icon, MessageIcon::Warning);
-  EXPECT_EQ(message.buttons, ui::MessageButtons::Ok);
-  EXPECT_TRUE(install.app.picture.inkImage.empty());
-  EXPECT_FALSE(install.app.state.pictureLoaded);
+// A stored profile that cannot be used fails every load, so the message names it and the way
+// back to the standard one.
+TEST_F(ColourCommands, UnusableProfileShowsSomethingOddNamesTheFileAndForgetsThePicture) {
+  const std::string gone = install.root.file("gone/RAR711A2.VER");
+  const std::string pipe = install.root.file("pipe.icc");
+  const std::string text = install.root.file("notes.icc");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  test::WriteWholeFile(text, "not a profile");
+  struct Case {
+    const char* name;
+    std::string input, output;  // stored; empty for the standard one
+    std::string bad;            // the file the message names
+    bool wayBackIn, wayBackOut;
+  };
+  const Case cases[] = {
+      {"missing printer profile", "", gone, gone, false, true},
+      // Opened as a file, it would hang the load for good.
+      {"pipe as picture profile", pipe, "", pipe, true, false},
+      {"one bad file for both", text, text, text, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    CopyDefaultProfiles(install);
+    WithMainWindow(install, [&](HeadlessWindow& main) {
+      // Set once the window has prepared the settings file, which writes the defaults.
+      install.setUser(kActive, kIcmProfileIn, c.input);
+      install.setUser(kActive, kIcmProfileOut, c.output);
+      LoadGreyPicture(install.app);
+      EXPECT_FALSE(ApplyColourTransform(install.app, main));
+      EXPECT_TRUE(main.isOpen()) << "a bad profile is no reason to close";
+    });
+    const std::string wayBack =
+        "\r\nTo go back to the standard profile, choose " + install.app.programFolder;
+    std::string said =
+        "Something odd with this image\r\nThis colour profile cannot be used: " + c.bad;
+    if (c.wayBackIn) said += wayBack + "/sRGB.icm with Tools > ICC Profile Input.";
+    if (c.wayBackOut) said += wayBack + "/RAR711A2.VER with Tools > ICC Profile Output.";
+    ASSERT_EQ(install.ui.messages().size(), 1u);
+    const ui::RecordedMessage& message = install.ui.messages()[0];
+    EXPECT_EQ(message.text, said);
+    EXPECT_EQ(message.caption, "Vellumark");
+    EXPECT_EQ(message.icon, MessageIcon::Warning);
+    EXPECT_EQ(message.buttons, ui::MessageButtons::Ok);
+    EXPECT_TRUE(install.app.picture.inkImage.empty());
+    EXPECT_FALSE(install.app.state.pictureLoaded);
+  }
 }
 
 TEST_F(ColourCommands, PreviewConversionFailureSaysSoAndKeepsTheRecords) {
@@ -92,7 +124,11 @@ TEST_F(ColourCommands, PreviewConversionFailureSaysSoAndKeepsTheRecords) {
   EXPECT_FALSE(InkRecordsToScreen(install.app, records, kWidth, kHeight));
   EXPECT_EQ(records, before);
   ASSERT_EQ(install.ui.messages().size(), 1u);
-  EXPECT_EQ(install.ui.messages()[0].text, "oops! Conversion failure");
+  EXPECT_EQ(install.ui.messages()[0].text,
+            "oops! Conversion failure\r\nThis colour profile cannot be used: " +
+                install.root.file("gone.icm") +
+                "\r\nTo go back to the standard profile, choose " + install.app.programFolder +
+                "/sRGB.icm with Tools > ICC Profile Input.");
   EXPECT_EQ(install.ui.messages()[0].caption, "Vellumark");
   EXPECT_EQ(install.ui.messages()[0].icon, MessageIcon::Warning);
 

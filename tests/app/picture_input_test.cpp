@@ -137,6 +137,25 @@ TEST_F(PictureInput, CancelAndFailureLeaveWhatWasLoaded) {
   EXPECT_EQ(Messages().size(), 2u);
 }
 
+// Whether a picture is loaded is the program's own knowledge, not what the caption reads: here a
+// language gives "No File" the very name of the loaded file.
+TEST_F(PictureInput, ACaptionThatReadsNoFileDoesNotUnloadThePicture) {
+  install.app.texts.slots[1] = "photo.png";
+  const std::string path = Png("photo.png");
+  install.ui.expectFile(path);
+  install.ui.expectFile(std::nullopt);
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    main.chooseMenu(id::kMenuOpenFile);
+    main.chooseMenu(id::kMenuOpenFile);  // cancelled
+    EXPECT_TRUE(install.app.state.pictureLoaded);
+    EXPECT_TRUE(main.enabled(id::kPrintButton));
+    const int refreshes = install.app.state.pictureRefreshes;
+    main.click(id::kFlip);  // reads the picture again, rows turned
+    EXPECT_GT(install.app.state.pictureRefreshes, refreshes);
+    EXPECT_TRUE(install.app.state.pictureLoaded);
+  });
+}
+
 TEST_F(PictureInput, QuotesAroundThePathAreRemoved) {
   const std::string path = Png("quoted name é.png");
   install.ui.expectFile("\"" + path + "\"");

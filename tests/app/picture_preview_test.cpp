@@ -162,7 +162,8 @@ TEST_F(PicturePreview, AMissingPrinterProfileLeavesNothingLoaded) {
     EXPECT_FALSE(main.enabled(id::kPrintButton));
   });
   ASSERT_FALSE(install.ui.messages().empty());
-  EXPECT_EQ(install.ui.messages().back().text, "Something odd with this image");
+  EXPECT_TRUE(install.ui.messages().back().text.starts_with("Something odd with this image\r\n"))
+      << install.ui.messages().back().text;
   EXPECT_EQ(install.ui.messages().back().icon, ui::MessageIcon::Warning);
 }
 

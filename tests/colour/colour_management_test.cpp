@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -211,6 +213,16 @@ const BadProfileCase kBadProfiles[] = {
     {"grey profile as printer profile", false, SaveGreyProfile},
     {"Lab profile as picture profile", true, SaveLabProfile},
     {"Lab profile as printer profile", false, SaveLabProfile},
+    // Read before the library sees them: a pipe would block the open, a huge file fill memory.
+    {"pipe as picture profile", true,
+     [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    {"folder as printer profile", false,
+     [](const std::string& path, const std::string&) { test::MakeFolder(path); }},
+    {"file of 65 MiB as printer profile", false,
+     [](const std::string& path, const std::string& programFolder) {
+       test::WriteWholeFile(path, test::ReadWholeFile(programFolder + "/" + kPrinterProfile));
+       ASSERT_EQ(truncate(path.c_str(), off_t{65} << 20), 0);  // sparse: costs no disk
+     }},
 };
 
 TEST_F(ColourManagementTest, UnusableProfilesMakeNoTransformAndPrintNothing) {
@@ -237,7 +249,9 @@ TEST_F(ColourManagementTest, UnusableProfilesMakeNoTransformAndPrintNothing) {
     EXPECT_FALSE(converted);
     EXPECT_EQ(screen, records) << "the preview buffer stays as it was";
     EXPECT_FALSE(screenError.empty());
+    EXPECT_EQ(UnusableProfiles(paths), std::vector<std::string>{bad}) << "the one to blame";
   }
+  EXPECT_TRUE(UnusableProfiles(Defaults()).empty());
 }
 
 TEST_F(ColourManagementTest, TheLibrarysOwnReportIsReturned) {

@@ -1,6 +1,8 @@
 #include "text/language_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -83,7 +85,7 @@ TEST_F(LanguageFileTest, BuiltinTableIsCompleteWhereItShouldBe) {
   EXPECT_EQ(table.slots[29], "Print Utility For ZAR V711IR");
   EXPECT_EQ(table.slots[196], "Toner Set C");
   EXPECT_EQ(table.slots[198], "Please type a name for the paper size.");
-  EXPECT_EQ(BuiltinTexts().size(), 190u);
+  EXPECT_EQ(BuiltinTexts().size(), 194u);
   EXPECT_EQ(table.slots[205], "English");
   EXPECT_EQ(table.slots[201], "<<<<<  Not available yet   >>>>>");  // status lines of ours
   EXPECT_EQ(table.slots[202], "<<<<<     Print failed     >>>>>");
@@ -197,6 +199,26 @@ TEST_F(LanguageFileTest, BrokenFilesNeverCrashAndGiveEnglish) {
       EXPECT_EQ(UiText(table, 6), "OK") << c.what;
     }
   }
+}
+
+// Only the three lines are read, and only from a regular file: neither a pipe under a language's
+// name nor a file of a gigabyte holds the program up.
+TEST_F(LanguageFileTest, OnlyTheHeadOfARegularFileIsRead) {
+  const std::string pipe = programDir.file("Pipe.lang");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadLanguageFileLines(pipe).has_value());
+
+  constexpr off_t kGigabyte = off_t{1} << 30;  // sparse: costs no disk
+  WriteLanguage("Long.lang", {{6, "Ja"}});
+  ASSERT_EQ(truncate(programDir.file("Long.lang").c_str(), kGigabyte), 0);
+  UiTextTable table;
+  EXPECT_EQ(LoadLanguageFile(table, context, "Long.lang"), LanguageLoad::Loaded);
+  EXPECT_EQ(UiText(table, 6), "Ja");
+
+  test::WriteWholeFile(programDir.file("Zeros.lang"), "");
+  ASSERT_EQ(truncate(programDir.file("Zeros.lang").c_str(), kGigabyte), 0);
+  EXPECT_EQ(LoadLanguageFile(table, context, "Zeros.lang"), LanguageLoad::Rejected);
+  EXPECT_EQ(UiText(table, 6), "OK");
 }
 
 TEST_F(LanguageFileTest, NamesAreFileNamesInTheProgramFolderMatchedWithoutCase) {
