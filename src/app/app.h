@@ -50,6 +50,7 @@ struct AppState {
   double printableWidth = 0, printableHeight = 0;  // points
 
   ui::Window* mainWindow = nullptr;  // while the main window is open
+  int statusSlot = 0;  // the text slot the status line shows; 0 before any was set
   int backgroundIndex = kCheckerboardIndex;  // the preview's swatch
   ui::PixelBuffer previewBackground;  // the sheet colour the preview draws on
   int savedFocus = 0;  // control that had the focus when the main window was deactivated
@@ -99,6 +100,7 @@ struct KeptWindow {
   double printableWidth = 0, printableHeight = 0;   // points
   int backgroundIndex = 0;
   layout::PeelingMedia peelingMedia = layout::PeelingMedia::None;
+  int statusSlot = 0;  // shown again in the new language
 };
 
 struct App {

@@ -10,6 +10,7 @@
 #include "app/printer_list.h"
 #include "app/sheet_preview.h"
 #include "app/size_commands.h"
+#include "app/status_line.h"
 #include "app/window_geometry.h"
 #include "colour/colour_mode.h"
 #include "layout/printer_model.h"
@@ -114,6 +115,7 @@ void KeepWindowForRebuild(App& app, const ui::Window& window) {
   kept.printableHeight = state.printableHeight;
   kept.backgroundIndex = state.backgroundIndex;
   kept.peelingMedia = state.peelingMedia;
+  kept.statusSlot = state.statusSlot;
   app.keptWindow = std::move(kept);
 }
 
@@ -147,6 +149,7 @@ void RestoreKeptWindow(App& app, ui::Window& window) {
   window.setTitle(MainWindowTitle(app, kept.fileName));
   RewriteSizeBoxes(app, window);
   EnablePrinting(window, true);
+  if (kept.statusSlot > 0) SetStatus(app, kept.statusSlot);
 }
 
 void OpenHelp(App& app) {

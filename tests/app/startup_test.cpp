@@ -308,7 +308,7 @@ TEST(MainWindow, TheBuiltInEnglishCanBeChosenBackAndStaysForTheNextStart) {
 
 // What the main window shows of a loaded picture, to compare before and after a rebuild.
 struct ShownPicture {
-  std::string title, xSize, ySize, dpi, zoom, xCopies, yCopies, brightness;
+  std::string title, xSize, ySize, dpi, zoom, xCopies, yCopies, totalCopies, status, brightness;
   bool rotate = false, mirror = false, printEnabled = false, printMenuEnabled = false;
   int brightnessPosition = 0;
   ui::PixelBuffer preview;
@@ -322,6 +322,8 @@ ShownPicture Shown(const ui::HeadlessWindow& main) {
           main.text(id::kZoom),
           main.text(id::kXCopies),
           main.text(id::kYCopies),
+          main.text(id::kTotalCopies),
+          main.text(id::kStatusLine),
           main.text(id::kBrightnessValue),
           main.checked(id::kRotate),
           main.checked(id::kMirror),
@@ -383,6 +385,9 @@ TEST(MainWindow, ALanguageSwitchKeepsTheLoadedPictureAsItWasShown) {
   EXPECT_EQ(after.zoom, before.zoom);
   EXPECT_EQ(after.xCopies, before.xCopies);
   EXPECT_EQ(after.yCopies, before.yCopies);
+  EXPECT_EQ(after.totalCopies, before.totalCopies);
+  EXPECT_EQ(before.status, "<<<<<        Loaded        >>>>>");
+  EXPECT_EQ(after.status, before.status);  // the test's German leaves that line untranslated
   EXPECT_EQ(after.brightness, before.brightness);
   EXPECT_EQ(after.brightnessPosition, 70);
   EXPECT_TRUE(after.rotate);
