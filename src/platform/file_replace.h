@@ -11,9 +11,11 @@ namespace vm::platform {
 
 // Writes `content` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`; the folder must exist, and `path` must be a regular file or missing (anything else is
-// refused: EISDIR for a folder, ENOTSUP for a link, pipe or device). With `old` (the target's stat), the new file keeps its mode and,
-// where allowed, its owner; without, it gets the usual mode for new files. Returns 0 or the errno
-// of the step that failed; the original file is untouched and no temporary file is left on failure.
+// refused: EISDIR for a folder, ENOTSUP for a link, pipe or device). With `old` (the target's
+// stat), the new file keeps its mode and, where allowed, its owner; without, it gets the usual
+// mode for new files. Returns 0 or the errno of the step that failed; the original file is
+// untouched and no temporary file is left on failure (one left by a killed process is removed by
+// RemoveLeftoverTemporaries).
 int ReplaceFileContents(const std::string& path, std::string_view content,
                         const struct stat* old = nullptr);
 
@@ -43,7 +45,8 @@ struct ReplaceTarget {
 ReplaceTarget TargetForReplace(const std::string& path);
 
 // Removes the temporary files that writers killed half-way left in `folder`: those of processes
-// that have ended, never one another running process is writing.
+// that have ended, never one another running process is writing. Called before this process
+// writes there, so a file bearing its own id is a left-over of an ended process of the same id.
 void RemoveLeftoverTemporaries(const std::string& folder);
 
 }  // namespace vm::platform
