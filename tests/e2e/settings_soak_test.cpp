@@ -65,6 +65,7 @@ std::size_t TemporaryCount(const Folders& folders) {
 // Starts `arguments` with the environment additions; the child's standard output and error go
 // nowhere, so a program's chatter does not fill the test log.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+  std::fflush(stdout);  // or the child would print what the test has buffered once more
   const pid_t pid = fork();
   if (pid == 0) {
     for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
@@ -299,7 +300,7 @@ TEST(SettingsSoak, TheProgramKilledWhileItWritesLeavesWholeSettingsFiles) {
     return std::chrono::microseconds(std::uniform_int_distribution<long>(0, us)(random));
   };
   const auto end = Clock::now() + 20s;
-  int runs = 0, startKills = 0, stopKills = 0;
+  int runs = 0, startKills = 0, stopKills = 0, midWrite = 0;
   for (; Clock::now() < end; ++runs) {
     ChangeSettings(folders, runs);
     const std::string userBefore = ContentOf(folders.userFile());
@@ -325,14 +326,15 @@ TEST(SettingsSoak, TheProgramKilledWhileItWritesLeavesWholeSettingsFiles) {
       KillAndReap(pid);
       ++stopKills;
     }
+    if (TemporaryCount(folders) > 0) ++midWrite;  // the kill fell inside a write
     const std::string why = WhyNotWhole(ContentOf(folders.userFile()), userBefore);
     ASSERT_EQ(why, "") << "run " << runs << ", per-user file:\n" << ContentOf(folders.userFile());
     if (sharedBefore != "<missing>") {
       ASSERT_EQ(WhyNotWhole(ContentOf(folders.sharedFile()), sharedBefore), "") << "run " << runs;
     }
   }
-  std::printf("%d runs: %d killed while starting, %d while shutting down\n", runs, startKills,
-              stopKills);
+  std::printf("%d runs: %d killed while starting, %d while shutting down, %d inside a write\n",
+              runs, startKills, stopKills, midWrite);
 
   // A last undisturbed run leaves the settings of a normal exit and no temporary file.
   ChangeSettings(folders, runs);
