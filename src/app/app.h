@@ -108,6 +108,7 @@ struct App {
 
   ui::Ui& ui;
   settings::SettingsFiles settings;
+  settings::WriteFailureLog writeFailures;  // the failed settings writes of the running command
   std::string programFolder;  // language files and default profiles live here
   std::string instanceName = kInstanceName;
   text::UiTextTable texts;

@@ -143,17 +143,21 @@ int RunMainWindow(App& app) {
   const ui::WindowForm form = MainWindowForm(app);
   const int result = app.ui.runModal(form, [&app, &form](ui::Window& window,
                                                          const ui::Event& event) {
+    // Each event is one command: a file that fails many writes in it is reported once.
+    const bool ownsReports = settings::CollectWriteFailures(app.settings, app.writeFailures);
     // No command ends the program for want of memory: whatever ran out, the picture is left
     // whole or unloaded, and the window goes on.
     try {
       if (event.kind == ui::EventKind::Init) {
         BuildMainWindow(app, window, form);
-        return;
+      } else {
+        HandleMainCommand(app, window, event);
       }
-      HandleMainCommand(app, window, event);
     } catch (const std::bad_alloc&) {
       RecoverFromMemoryFailure(app, window);
     }
+    // The first build ends the start-up, whose reports were collected since before it.
+    if (ownsReports || event.kind == ui::EventKind::Init) settings::ShowWriteFailures(app.settings);
   });
   app.state.mainWindow = nullptr;
   app.state.previewBackground = {};

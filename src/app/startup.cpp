@@ -14,6 +14,7 @@
 #include "image/picture_decoder.h"
 #include "layout/margins.h"
 #include "layout/printer_model.h"
+#include "platform/file_replace.h"
 #include "platform/instance_lock.h"
 #include "settings/settings_keys.h"
 #include "text/language_file.h"
@@ -45,6 +46,10 @@ void DeleteTemporaryCopies(const std::string& folder) {
 }
 
 void PrepareStart(App& app) {
+  // Writes killed half-way leave their temporary files; the settings files themselves are whole.
+  platform::RemoveLeftoverTemporaries(app.settings.userFolder);
+  platform::RemoveLeftoverTemporaries(app.settings.sharedFolder);
+
   const std::string language = settings::ReadSharedSetting(app.settings, settings::section::kActive,
                                                              settings::key::kLanguage);
   const text::LanguageContext context{app.programFolder, &app.settings,
@@ -83,10 +88,15 @@ int RunVellumark(App& app) {
 int RunStartedInstance(App& app) {
   app.state = AppState{};
   app.keptWindow.reset();
+  // Start-up reports each failing settings file once, when the first window is built.
+  settings::CollectWriteFailures(app.settings, app.writeFailures);
   PrepareStart(app);
   while (RunMainWindow(app) == kRebuildMainWindow) {
   }
+  settings::ShowWriteFailures(app.settings);  // a start-up that never built a window
+  settings::CollectWriteFailures(app.settings, app.writeFailures);
   WriteShutdownSettings(app);
+  settings::ShowWriteFailures(app.settings);
   return 0;
 }
 

@@ -14,7 +14,8 @@ int RunVellumark(App& app);
 // connects to the display, so a second start ends without touching the display either).
 int RunStartedInstance(App& app);
 
-// The steps before the main window is built, after the instance lock is held.
+// The steps before the main window is built, after the instance lock is held; the first removes
+// the temporary files of settings writes that were killed half-way.
 void PrepareStart(App& app);
 
 // The writes after the main window has closed: curve table, standard margins, posterisation off.

@@ -485,6 +485,8 @@ std::string OutputStem(const std::string& picturePath) {
 int RunPrintRequest(app::App& app, ConsoleUi& ui, const PrintRequest& request) {
   app.state = app::AppState{};
   app.sendsPrinterCommands = false;
+  // As in the window, the start-up reports each failing settings file once, with its window.
+  settings::CollectWriteFailures(app.settings, app.writeFailures);
   app::PrepareStart(app);
   ui.setDesktop(kRoomyDesktop);
   int status = kExitSuccess;

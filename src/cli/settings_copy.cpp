@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 #include "platform/file_replace.h"
 #include "settings/recent_files.h"
@@ -17,8 +20,9 @@ namespace {
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-// Copies one stored file into the private folder; empty on success, else the reason.
-std::string CopyStoredFile(const std::string& from, const std::string& to) {
+// Copies one stored file of at most `maxBytes` into the private folder; empty on success, else
+// the reason.
+std::string CopyStoredFile(const std::string& from, const std::string& to, std::uint64_t maxBytes) {
   // The open does not block, so a pipe under a settings file's name cannot hang the run.
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) {
@@ -26,7 +30,8 @@ std::string CopyStoredFile(const std::string& from, const std::string& to) {
     return "cannot read the settings file " + Quoted(from) + ": " + std::strerror(errno);
   }
   struct stat info {};
-  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) > maxBytes) {
     ::close(in);
     return {};  // the window cannot read settings from it either
   }
@@ -56,13 +61,16 @@ SettingsCopy::SettingsCopy(const std::string& userFolder, const std::string& sha
   }
   const settings::SettingsFiles stored{userFolder, sharedFolder, nullptr};
   const settings::SettingsFiles copy{this->userFolder(), this->sharedFolder(), nullptr};
-  const std::pair<std::string, std::string> files[] = {
-      {settings::UserSettingsFile(stored), settings::UserSettingsFile(copy)},
-      {settings::RecentFilesPath(stored), settings::RecentFilesPath(copy)},
-      {settings::SharedSettingsFile(stored), settings::SharedSettingsFile(copy)},
+  // The recent-files list is read from its start whatever its length, so it is copied whole.
+  constexpr std::uint64_t kAnySize = std::numeric_limits<std::uint64_t>::max();
+  const std::tuple<std::string, std::string, std::uint64_t> files[] = {
+      {settings::UserSettingsFile(stored), settings::UserSettingsFile(copy), profile::kMaxFileBytes},
+      {settings::RecentFilesPath(stored), settings::RecentFilesPath(copy), kAnySize},
+      {settings::SharedSettingsFile(stored), settings::SharedSettingsFile(copy),
+       profile::kMaxFileBytes},
   };
-  for (const auto& [from, to] : files) {
-    error_ = CopyStoredFile(from, to);
+  for (const auto& [from, to, maxBytes] : files) {
+    error_ = CopyStoredFile(from, to, maxBytes);
     if (!error_.empty()) return;
   }
 }

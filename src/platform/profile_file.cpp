@@ -1,6 +1,5 @@
 #include "platform/profile_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/ascii_text.h"
+#include "platform/file_read.h"
 #include "platform/file_replace.h"
 
 namespace vm::profile {
@@ -100,26 +101,25 @@ Position Locate(const std::vector<Line>& lines, std::string_view section, std::s
   return found;
 }
 
-bool ReadFile(const std::string& path, std::string& content, int& err) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
+// A byte-order mark some editors put in front of the first line; it is not part of the section
+// name on that line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file's text without a leading byte-order mark, which `mark` keeps for writing back. Only
+// a regular file within kMaxFileBytes is read: a pipe under the file's name must not hang the
+// program, and a huge file is no settings file.
+bool ReadFile(const std::string& path, std::string& content, std::string& mark, int& err) {
+  platform::FileHead file = platform::ReadBoundedFile(path, kMaxFileBytes);
+  if (!file.ok) {
+    err = file.error;
     return false;
   }
-  content.clear();
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
+  content = std::move(file.bytes);
+  mark.clear();
+  if (content.starts_with(kByteOrderMark)) {
+    mark = kByteOrderMark;
+    content.erase(0, kByteOrderMark.size());
   }
-  close(fd);
   return true;
 }
 
@@ -173,16 +173,18 @@ std::vector<std::pair<std::string, std::string>> ReadSectionFromText(std::string
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t maxChars) {
   std::string content;
+  std::string mark;
   int err = 0;
-  if (!ReadFile(path, content, err)) content.clear();
+  if (!ReadFile(path, content, mark, err)) content.clear();
   return ReadStringFromText(content, section, key, fallback, maxChars);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& path,
                                                              std::string_view section) {
   std::string content;
+  std::string mark;
   int err = 0;
-  if (!ReadFile(path, content, err)) return {};
+  if (!ReadFile(path, content, mark, err)) return {};
   return ReadSectionFromText(content, section);
 }
 
@@ -194,29 +196,26 @@ WriteResult WriteString(const std::string& pathGiven, std::string_view section,
   section = TrimBlanks(section);
   key = TrimBlanks(key);
 
-  const std::string path = platform::PathThroughLink(pathGiven);
+  const platform::ReplaceTarget target = platform::TargetForReplace(pathGiven);
+  if (target.error != 0) return Failure(target.error);
+  const std::string& path = target.path;
 
   std::string content;
-  bool exists = false;
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return Failure(EISDIR);
+  std::string mark;
+  if (target.exists) {
     // The rename would replace a read-only file regardless of its own permissions, so check
     // them here; a file without any write bit is read-only even for root.
     if (access(path.c_str(), W_OK) != 0) return Failure(errno);
-    if ((old.st_mode & 0222) == 0) return Failure(EACCES);
+    if ((target.info.st_mode & 0222) == 0) return Failure(EACCES);
     int err = 0;
-    if (!ReadFile(path, content, err)) return Failure(err);
-    exists = true;
-  } else if (errno != ENOENT) {
-    return Failure(errno);
+    if (!ReadFile(path, content, mark, err)) return Failure(err);
   }
 
   std::vector<Line> lines = SplitLines(content);
   Position at = Locate(lines, section, key);
 
-  std::string out;
-  out.reserve(content.size() + section.size() + key.size() + value.size() + 8);
+  std::string out = mark;
+  out.reserve(mark.size() + content.size() + section.size() + key.size() + value.size() + 8);
   auto appendLine = [&out](const Line& line) {
     out.append(line.text);
     out.append(line.ending);
@@ -267,7 +266,9 @@ WriteResult WriteString(const std::string& pathGiven, std::string_view section,
     appendNew(key, "=", value);
   }
 
-  int err = platform::ReplaceFileContents(path, out, exists ? &old : nullptr);
+  // A file past the bound would read back as empty: keep the old one whole instead.
+  if (out.size() > kMaxFileBytes) return Failure(EFBIG);
+  int err = platform::ReplaceFileContents(path, out, target.exists ? &target.info : nullptr);
   if (err != 0) return Failure(err);
   return WriteResult{};
 }

@@ -11,9 +11,13 @@
 namespace vm::profile {
 
 inline constexpr std::size_t kMaxValueChars = 255;
+// The largest file read or written. Settings files hold a few kilobytes; anything bigger is not
+// one, and is treated as unreadable rather than loaded whole.
+inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // The value of `key` in `section`: the text after the first "=", blanks trimmed, at most
-// `maxChars` characters; `fallback` when the file, the section or the key is missing.
+// `maxChars` characters; `fallback` when the file, the section or the key is missing, or the file
+// is not a regular one of at most kMaxFileBytes. A UTF-8 byte-order mark at its start is skipped.
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback = "", std::size_t maxChars = kMaxValueChars);
 
@@ -35,7 +39,10 @@ struct WriteResult {
 };
 
 // Replaces the value in place, or adds the key at the end of its section, or adds the section at
-// the end of the file; a missing file is created (its folder must exist). Lines end in CR LF.
+// the end of the file; a missing file is created (its folder must exist). Lines end in CR LF, and
+// a byte-order mark the file starts with stays. Only a regular file, or a link to an existing
+// one, is rewritten (see platform::TargetForReplace); a file that is or would grow past
+// kMaxFileBytes is left as it is (EFBIG).
 WriteResult WriteString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

@@ -72,16 +72,15 @@ std::string DecodeRecord(std::string_view record) {
 
 // Failures are not reported: the list is a convenience, and the picture loads regardless.
 void WriteRecentImage(const std::string& pathGiven, std::string_view image) {
-  const std::string path = platform::PathThroughLink(pathGiven);
-  struct stat old {};
-  if (stat(path.c_str(), &old) != 0) {
-    platform::ReplaceFileContents(path, image);
+  const platform::ReplaceTarget target = platform::TargetForReplace(pathGiven);
+  if (target.error != 0) return;
+  if (!target.exists) {
+    platform::ReplaceFileContents(target.path, image);
     return;
   }
-  if (!S_ISREG(old.st_mode)) return;
   // The rename would replace a read-only file regardless of its permissions; leave it as it is.
-  if (access(path.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0) return;
-  platform::ReplaceFileContents(path, image, &old);
+  if (access(target.path.c_str(), W_OK) != 0 || (target.info.st_mode & 0222) == 0) return;
+  platform::ReplaceFileContents(target.path, image, &target.info);
 }
 
 RecentFiles PicturesOf(const RecentRecords& records) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/rounding.h"
 #include "platform/ui.h"
@@ -29,11 +31,27 @@ constexpr std::array kFailureReasons = {
     FailureReason{19, "Error 19 - Write protected media"},
 };
 
+// The disk-full reason number; like 3 and 5 it is not a system error number, so it gets no words.
+constexpr int kDiskFullCode = 112;
+
 std::string FailureReasonText(int code) {
   for (const FailureReason& reason : kFailureReasons) {
     if (reason.code == code) return std::string(reason.text);
   }
-  return "Error " + std::to_string(code);
+  std::string text = "Error " + std::to_string(code);
+  // The description, unlike strerror's message, is the same English whatever the user's locale.
+  const char* words = code > 0 && code != kDiskFullCode ? strerrordesc_np(code) : nullptr;
+  if (words != nullptr) {
+    text += " - ";
+    text += words;
+  }
+  return text;
+}
+
+void ShowFailure(const SettingsFiles& files, const WriteFailure& failure) {
+  if (files.ui == nullptr) return;
+  files.ui->messageBox(WriteFailureMessage(failure.path, failure.code), std::string(kProductName),
+                       ui::MessageIcon::Error, ui::MessageButtons::Ok);
 }
 
 std::string SettingsFileIn(const std::string& folder) {
@@ -47,10 +65,15 @@ bool WriteSetting(const SettingsFiles& files, const std::string& path, std::stri
                   std::string_view key, std::string_view value) {
   profile::WriteResult result = profile::WriteString(path, section, key, value);
   if (result.ok) return true;
-  if (files.ui != nullptr) {
-    files.ui->messageBox(WriteFailureMessage(path, result.code), std::string(kProductName),
-                         ui::MessageIcon::Error, ui::MessageButtons::Ok);
+  WriteFailure failure{path, result.code};
+  if (files.collecting == nullptr) {
+    ShowFailure(files, failure);
+    return false;
   }
+  std::vector<WriteFailure>& failed = files.collecting->files;
+  const bool listed = std::any_of(failed.begin(), failed.end(),
+                                  [&path](const WriteFailure& f) { return f.path == path; });
+  if (!listed) failed.push_back(std::move(failure));
   return false;
 }
 
@@ -96,6 +119,23 @@ bool WriteUserSetting(const SettingsFiles& files, std::string_view section, std:
 bool WriteSharedSetting(const SettingsFiles& files, std::string_view section, std::string_view key,
                         std::string_view value) {
   return WriteSetting(files, SharedSettingsFile(files), section, key, value);
+}
+
+bool CollectWriteFailures(SettingsFiles& files, WriteFailureLog& log) {
+  if (files.collecting != nullptr) return false;
+  log.files.clear();
+  files.collecting = &log;
+  return true;
+}
+
+void ShowWriteFailures(SettingsFiles& files) {
+  if (files.collecting == nullptr) return;
+  // Taken before showing: the message box runs events, and a command started from one collects
+  // its own failures.
+  const std::vector<WriteFailure> failed = std::move(files.collecting->files);
+  files.collecting->files.clear();
+  files.collecting = nullptr;
+  for (const WriteFailure& failure : failed) ShowFailure(files, failure);
 }
 
 std::string WriteFailureMessage(const std::string& path, int code) {

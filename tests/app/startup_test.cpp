@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +158,76 @@ TEST(Startup, MissingSharedFolderShowsTheWriteFailureAndTheProgramGoesOn) {
   EXPECT_EQ(message.caption, "Vellumark");
   EXPECT_EQ(message.icon, ui::MessageIcon::Error);
   EXPECT_EQ(install.user("Active", "Bottom Margin"), "1307");  // shut-down still happened
+}
+
+// A settings "file" that cannot be written fails every key of every write; the user hears of it
+// once per command: the start-up, the close box (the window's place), the shut-down.
+TEST(Startup, AFailingSettingsFileIsReportedOncePerCommand) {
+  Installation install;
+  const std::string path = settings::UserSettingsFile(install.app.settings);
+  test::MakeFolder(path);
+
+  EXPECT_EQ(RunVellumark(install.app), 0);
+
+  const std::string expected = "Failed to write to:- \r\n" + path + "\r\nError 21 - Is a directory";
+  std::vector<std::string> shown;
+  for (const ui::RecordedMessage& message : install.ui.messages()) shown.push_back(message.text);
+  EXPECT_EQ(shown, std::vector<std::string>(3, expected));
+}
+
+// The all-users folder is made at installation and may be read-only, or its disk full, for this
+// user: the message names the shared file. The folder is covered by a small file system of the
+// test's own, in a mount namespace of a child process so nothing outside sees it.
+TEST(Startup, ASharedFolderThatTakesNoWritesIsNamedInTheMessage) {
+  struct Case {
+    const char* name;
+    unsigned long flags;
+    bool fill;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"read-only", MS_RDONLY, false, "Error 5 - Access denied (read only?)"},
+      {"full", 0, true, "Error 112"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    const std::string shared = install.app.settings.sharedFolder;
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(channel[0]);
+      const bool mounted = unshare(CLONE_NEWNS) == 0 &&
+                           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                           mount("tmpfs", shared.c_str(), "tmpfs", c.flags, "size=64k") == 0;
+      if (!mounted) _exit(77);
+      if (c.fill) {
+        const int fd = open((shared + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, 'x');
+        while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+        }
+        close(fd);
+      }
+      RunVellumark(install.app);
+      for (const ui::RecordedMessage& message : install.ui.messages()) {
+        const std::string record = message.text + '\0';
+        if (write(channel[1], record.data(), record.size()) < 0) _exit(1);
+      }
+      _exit(0);
+    }
+    close(channel[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) received.append(buffer, got);
+    close(channel[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mounts allowed here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(received, "Failed to write to:- \r\n" + shared + "/Vellumarkf.ini\r\n" + c.reason +
+                            std::string(1, '\0'));
+  }
 }
 
 TEST(Startup, SecondInstanceEndsAtOnceWithoutTouchingAnything) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/profile_file.h"
 #include "settings/recent_files.h"
 #include "settings/settings_files.h"
 #include "support/test_support.h"
@@ -90,6 +91,14 @@ TEST(SettingsCopy, OnlyRegularFilesAreCopiedAndMissingOnesStayMissing) {
   EXPECT_TRUE(std::filesystem::is_empty(fresh.userFolder()));
   EXPECT_TRUE(std::filesystem::is_empty(fresh.sharedFolder()));
   EXPECT_FALSE(FileExists(stored.root.file("no-user")));
+
+  // Nor is a file too long to be a settings file, which the window does not read either.
+  Stored big;
+  WriteWholeFile(big.shared + "/Vellumarkf.ini",
+                 "[Active]\r\nUnit=I\r\n;" + std::string(profile::kMaxFileBytes, 'c'));
+  const SettingsCopy bounded(big.user, big.shared);
+  ASSERT_EQ(bounded.error(), "");
+  EXPECT_FALSE(FileExists(bounded.sharedFolder() + "/Vellumarkf.ini"));
 }
 
 TEST(SettingsCopy, ACopyThatCannotBeMadeSaysWhy) {

@@ -368,6 +368,39 @@ TEST_F(RecentFilesTest, WritesThroughASymbolicLinkKeepingIt) {
             Describe(Image({u"/p/a.png", u"", u"", u"", u"", u"/p"})));
 }
 
+// A pipe must not hang the start, and only a link to a regular file is written through: the list
+// is then kept in memory only, and what stands under the name stays as it was.
+TEST_F(RecentFilesTest, OnlyARegularFileOrALinkToOneIsReadOrReplaced) {
+  alarm(20);  // a blocking open of the pipe would otherwise hang the run
+  struct Case {
+    const char* name;
+    int (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0600); }},
+      {"dangling link", [](const std::string& p) { return symlink("gone.bin", p.c_str()); }},
+      {"link to a device", [](const std::string& p) { return symlink("/dev/zero", p.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const SettingsFiles files{dir.path(), dir.path(), nullptr};
+    const std::string path = RecentFilesPath(files);
+    ASSERT_EQ(c.make(path), 0);
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+
+    EXPECT_EQ(LoadRecentFiles(files), RecentFiles{});
+    EXPECT_EQ(AddRecentFile(files, "/p/a.png"), (RecentFiles{"/p/a.png", "", "", "", ""}));
+
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_FALSE(test::FileExists(dir.file("gone.bin")));
+  }
+  alarm(0);
+}
+
 // The encoder is public: whatever it is given, it writes a full image that reads back either as
 // the entry (without end blanks) or as nothing.
 TEST(RecentRecords, EncoderWritesOnlyWhatReadsBack) {

@@ -66,6 +66,40 @@ TEST(SettingsFiles, ReadOnlyFileShowsAccessDenied) {
   EXPECT_EQ(ReadUserSetting(files, section::kActive, key::kUnit), "M");
 }
 
+// A command that writes many keys to a broken file reports that file once, when it ends.
+TEST(SettingsFiles, CollectedFailuresShowEachFileOnce) {
+  test::TempDir dir;
+  ui::HeadlessUi ui;
+  test::MakeFolder(dir.file("user"));
+  test::MakeFolder(dir.file("user/Vellumarkf.ini"));  // a folder where the file should be
+  SettingsFiles files{dir.file("user"), dir.file("no-shared"), &ui};
+  WriteFailureLog log;
+
+  ASSERT_TRUE(CollectWriteFailures(files, log));
+  WriteFailureLog inner;
+  EXPECT_FALSE(CollectWriteFailures(files, inner)) << "a nested command joins the outer one";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(WriteUserSetting(files, section::kActive, key::kTray, "AUTO"));
+    EXPECT_FALSE(WriteSharedSetting(files, section::kActive, key::kColourSet, "on"));
+  }
+  EXPECT_TRUE(ui.messages().empty()) << "nothing shown while the command runs";
+
+  ShowWriteFailures(files);
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].text, "Failed to write to:- \r\n" + UserSettingsFile(files) +
+                                       "\r\nError 21 - Is a directory");
+  EXPECT_EQ(ui.messages()[1].text, "Failed to write to:- \r\n" + SharedSettingsFile(files) +
+                                       "\r\nError 3 - Path not found");
+
+  // The next command starts afresh; outside any, each failure shows at once again.
+  ASSERT_TRUE(CollectWriteFailures(files, log));
+  WriteUserSetting(files, section::kActive, key::kTray, "AUTO");
+  ShowWriteFailures(files);
+  EXPECT_EQ(ui.messages().size(), 3u);
+  WriteUserSetting(files, section::kActive, key::kTray, "AUTO");
+  EXPECT_EQ(ui.messages().size(), 4u);
+}
+
 TEST(SettingsFiles, FailureWithoutUiIsSilent) {
   test::TempDir dir;
   SettingsFiles files{dir.file("missing"), dir.file("missing"), nullptr};
@@ -82,7 +116,13 @@ TEST(SettingsFiles, WriteFailureReasons) {
       {3, "Error 3 - Path not found"},
       {5, "Error 5 - Access denied (read only?)"},
       {19, "Error 19 - Write protected media"},
-      {32, "Error 32"},
+      // Other codes are system error numbers and carry the system's English words for them,
+      // whatever the user's locale.
+      {21, "Error 21 - Is a directory"},
+      {27, "Error 27 - File too large"},
+      {32, "Error 32 - Broken pipe"},
+      {95, "Error 95 - Operation not supported"},
+      // Disk full is a reason number like 3 and 5: errno 112 would be a wrong description.
       {112, "Error 112"},
       {0, "Error 0"},
   };

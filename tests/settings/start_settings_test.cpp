@@ -1,6 +1,8 @@
 #include "settings/start_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -103,6 +105,45 @@ TEST(StartSettings, OlderVersionsAreReplacedByDefaults) {
       EXPECT_EQ(test::ReadWholeFile(f.userFile()), content) << label;
     }
   }
+}
+
+// Text editors may save the file with a UTF-8 byte-order mark: the first section must still be
+// found, or the missing version would have the defaults written over the user's settings.
+TEST(StartSettings, AByteOrderMarkDoesNotCostTheUsersSettings) {
+  Folders f;
+  test::MakeFolder(f.files.userFolder);
+  std::string content = "\xEF\xBB\xBF" + std::string(kFreshFile);
+  for (auto [from, to] : {std::pair{"Printer=ZAR 6410", "Printer=My Queue"},
+                          std::pair{"White Mask %=100", "White Mask %=80"},
+                          std::pair{"TonerPercent= 50", "TonerPercent= 70"},
+                          std::pair{"ICM Profile In=sRGB.icm", "ICM Profile In=mine.icm"}}) {
+    content.replace(content.find(from), std::string_view(from).size(), to);
+  }
+  test::WriteWholeFile(f.userFile(), content);
+
+  const LoadedSettings loaded = PrepareSettings(f.files, kTrayText);
+
+  EXPECT_EQ(loaded.start.printer, "My Queue");
+  EXPECT_EQ(loaded.start.whiteMaskPercent, 80);
+  EXPECT_EQ(loaded.start.tonerPercent, 70);
+  EXPECT_EQ(test::ReadWholeFile(f.userFile()), content);
+}
+
+// A pipe in place of the file would block a reading open until some writer came along.
+TEST(StartSettings, APipeInPlaceOfTheFileGivesTheMissingValuesAtOnce) {
+  alarm(20);  // turns a hang into a failure
+  Folders f;
+  test::MakeFolder(f.files.userFolder);
+  ASSERT_EQ(mkfifo(f.userFile().c_str(), 0600), 0);
+
+  const LoadedSettings loaded = PrepareSettings(f.files, kTrayText);
+  alarm(0);
+
+  EXPECT_EQ(loaded.start.printer, "ZAR R711");
+  EXPECT_EQ(loaded.start.whiteMaskPercent, 100);
+  struct stat info {};
+  ASSERT_EQ(lstat(f.userFile().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // The desktop program reads its settings under the user's locale: "2.08" must stay 2.08 there, or
