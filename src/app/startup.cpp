@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "image/image_library.h"
 #include "image/picture_decoder.h"
 #include "layout/margins.h"
 #include "layout/printer_model.h"
@@ -61,8 +60,6 @@ void PrepareStart(App& app) {
     settings::WriteSharedSetting(app.settings, settings::section::kActive,
                                  settings::key::kRichBlack, "1");
   }
-
-  image::InitImageLibrary();
 }
 
 void WriteShutdownSettings(App& app) {
