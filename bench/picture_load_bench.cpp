@@ -1,5 +1,6 @@
 // Loading a 24-megapixel PNG through the program's loader against the decoding library alone on
-// the same file, in the same run. The picture is made when the benchmark starts.
+// the same file, in the same run; and the decoder helper's process against the same decode run
+// in this process. The picture is made when the benchmark starts.
 #include <IL/il.h>
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,10 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/picture_loading.h"
+#include "decoder/decode_step.h"
 #include "image/image_library.h"
+#include "image/picture_decoder.h"
+#include "image/source_image.h"
 #include "photo_file.h"
 #include "platform/headless_ui.h"
 #include "support/test_support.h"
@@ -74,12 +78,49 @@ void ProgramLoader(benchmark::State& state) {
     if (!vm::app::LoadImage(app, window, path)) state.SkipWithError("the loader refused it");
     benchmark::DoNotOptimize(app.picture.inkImage.data());
   }
-  if (app.libraryImage != 0) ilDeleteImages(1, &app.libraryImage);
+  state.SetLabel(fixture.label);
+}
+
+// The helper's decode run in this process: the file read into memory, the library steps, the
+// RGBA copy straight into a new picture's buffer. What loading cost before the helper.
+void InProcessDecode(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  for (auto _ : state) {
+    const std::string file = vm::test::ReadWholeFile(fixture.picture);
+    vm::image::SourceImage next;
+    vm::decoder::DecodeRequest request;
+    request.file = {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+    request.fileName = fixture.picture;
+    request.pixelBuffer = [&next](std::uint64_t bytes) {
+      next.inkImage.assign(static_cast<std::size_t>(bytes / 4 * vm::image::kInkBytesPerPixel), 0);
+      return next.inkImage.data();
+    };
+    const auto reply = vm::decoder::DecodeInMemory(request);
+    if (reply.step != vm::image::DecoderStep::kDone) state.SkipWithError("the decode failed");
+    benchmark::DoNotOptimize(next.inkImage.data());
+  }
+  state.SetLabel(fixture.label);
+}
+
+// The same decode in the helper process: start it, decode there, take the pixels back from
+// the shared pixel file.
+void HelperProcessDecode(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  vm::image::DecodeOptions options;
+  for (auto _ : state) {
+    vm::image::SourceImage next;
+    if (!vm::image::DecodePicture(options, fixture.picture, next)) {
+      state.SkipWithError("the helper refused it");
+    }
+    benchmark::DoNotOptimize(next.inkImage.data());
+  }
   state.SetLabel(fixture.label);
 }
 
 BENCHMARK(BareLibrary)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ProgramLoader)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(InProcessDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(HelperProcessDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
