@@ -3,6 +3,7 @@
 // in this process. The picture is made when the benchmark starts.
 #include <IL/il.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -33,13 +34,22 @@ struct Fixture {
   std::string label;  // what the picture is, for the report
   Fixture() {
     vm::image::InitImageLibrary();
-    vm::test::MakeFolder(root.file("shared"));
+    // The colour profiles the loader's conversion into ink reads from the program's folder.
+    vm::test::MakeInstallationFolders(root, VELLUMARK_PROFILE_DIR);
     vm::bench::WritePhotoFile(picture);
     const auto bytes = std::filesystem::file_size(picture);
     label = std::to_string(kWidth) + "x" + std::to_string(kHeight) + " PNG, " +
             std::to_string(bytes / 1000000) + " MB";
   }
 };
+
+// Processor time of the ended child processes so far, milliseconds.
+double ChildrenCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 Fixture& Shared() {
   static Fixture fixture;
@@ -67,6 +77,7 @@ void ProgramLoader(benchmark::State& state) {
   vm::ui::HeadlessUi ui;
   vm::app::App app(ui);
   app.settings = {fixture.root.file("user"), fixture.root.file("shared"), nullptr};
+  app.programFolder = fixture.root.file("program");
   vm::text::InstallDefaultTexts(app.texts);
   app.state.printableWidth = 569.08;  // A4 with the standard margins, points
   app.state.printableHeight = 815.97;
@@ -75,7 +86,10 @@ void ProgramLoader(benchmark::State& state) {
   app.state.mainWindow = &window;
   for (auto _ : state) {
     std::string path = fixture.picture;
-    if (!vm::app::LoadImage(app, window, path)) state.SkipWithError("the loader refused it");
+    if (!vm::app::LoadImage(app, window, path)) {
+      const std::string why = ui.messages().empty() ? "" : ": " + ui.messages().back().text;
+      state.SkipWithError(("the loader refused it" + why).c_str());
+    }
     benchmark::DoNotOptimize(app.picture.inkImage.data());
   }
   state.SetLabel(fixture.label);
@@ -107,6 +121,7 @@ void InProcessDecode(benchmark::State& state) {
 void HelperProcessDecode(benchmark::State& state) {
   Fixture& fixture = Shared();
   vm::image::DecodeOptions options;
+  const double childrenBefore = ChildrenCpuMs();
   for (auto _ : state) {
     vm::image::SourceImage next;
     if (!vm::image::DecodePicture(options, fixture.picture, next)) {
@@ -114,6 +129,9 @@ void HelperProcessDecode(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(next.inkImage.data());
   }
+  // The helpers' processor time is not the benchmark's own: it is counted beside it, per load.
+  state.counters["helper_cpu_ms"] = benchmark::Counter(
+      (ChildrenCpuMs() - childrenBefore) / static_cast<double>(state.iterations()));
   state.SetLabel(fixture.label);
 }
 

@@ -74,7 +74,8 @@ std::uint8_t* MapPixelFile(std::uint64_t bytes) {
   if (bytes == 0 || ::ftruncate(vm::image::kDecoderPixelFd, static_cast<off_t>(bytes)) != 0) {
     return nullptr;
   }
-  void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED,
+  // Populated at once: one call in place of a page fault for every page of the copy.
+  void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
                     vm::image::kDecoderPixelFd, 0);
   return at == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(at);
 }

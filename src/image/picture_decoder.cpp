@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -172,8 +171,9 @@ bool TakePixels(const DecodeOptions& options, int pixelFd, const DecoderReply& r
                                                       needed));
     return false;
   }
+  const auto bytes = static_cast<std::size_t>(reply.pixelBytes);
   try {
-    next.inkImage.assign(static_cast<std::size_t>(inkBytes), 0);
+    next.inkImage.reserve(static_cast<std::size_t>(inkBytes));
   } catch (const std::bad_alloc&) {
     ShowLoaderError(options.messages, TooLargeMessage(static_cast<std::uint64_t>(reply.width),
                                                       static_cast<std::uint64_t>(reply.height),
@@ -181,14 +181,17 @@ bool TakePixels(const DecodeOptions& options, int pixelFd, const DecoderReply& r
     return false;
   }
   Progress(options, 5);
-  const auto bytes = static_cast<std::size_t>(reply.pixelBytes);
-  void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, pixelFd, 0);
+  void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, pixelFd, 0);
   if (mapped == MAP_FAILED) {
     ShowLoaderError(options.messages, options.texts.noAnswer);
     return false;
   }
-  std::memcpy(next.inkImage.data(), mapped, bytes);
+  // The pixels go in with one pass over the buffer; only the room after them is zeroed. The
+  // buffer was reserved, so neither step allocates.
+  const auto* pixels = static_cast<const std::uint8_t*>(mapped);
+  next.inkImage.insert(next.inkImage.end(), pixels, pixels + bytes);
   ::munmap(mapped, bytes);
+  next.inkImage.resize(static_cast<std::size_t>(inkBytes), 0);
   Progress(options, 25);
   return true;
 }
