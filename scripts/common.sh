@@ -8,6 +8,7 @@ VELLUMARK_PACKAGES=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libdevil-dev liblcms2-dev libcups2-dev
+  libseccomp-dev  # the picture decoder helper's system-call filter
   cups  # the spooler tests run a private cupsd
   xvfb x11-utils  # the window test shows the program on a virtual X display
   openbox xdotool  # ... under a real window manager, driven by synthetic key presses

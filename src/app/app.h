@@ -121,7 +121,6 @@ struct App {
   colour::InkGrid inkGrid;          // the picture in its final orientation, for printing
   colour::PreviewGrid previewGrid;  // the same for the screen
   colour::ScreenTransformCache screenTransform;  // kept between redraws of the preview
-  unsigned libraryImage = 0;  // the decoding library's image of a load that stopped half-way
   std::uint64_t pictureMemoryLimitBytes = 0;  // 0: the machine's memory bounds a picture
   platform::Spooler* spooler = nullptr;  // print queues; none lists no printers
   std::string usbDevicesFolder = platform::kUsbDevicesFolder;  // where attached printers show

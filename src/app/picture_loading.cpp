@@ -18,6 +18,11 @@ namespace vm::app {
 namespace {
 
 constexpr int kSlotProduct = 0;
+// What a decoder helper that gave no picture says; "#" stands for the number.
+constexpr int kSlotDecoderStopped = 206;
+constexpr int kSlotDecoderTookTooLong = 207;
+constexpr int kSlotDecoderMissing = 208;
+constexpr int kSlotDecoderNoAnswer = 209;
 constexpr const char* kScaleMask = "#%";
 
 void SetProgress(App& app, ui::Window& window, int percent) {
@@ -101,12 +106,14 @@ bool LoadImage(App& app, ui::Window& window, std::string& path) {
   window.setText(id::kYCopies, "1");
 
   image::DecodeOptions options;
-  options.sharedFolder = app.settings.sharedFolder;
   options.flip = window.checked(id::kFlip);
   options.messages = {&app.ui, text::UiText(app.texts, kSlotProduct)};
   options.progress = [&](int percent) { SetProgress(app, window, percent); };
   options.memoryLimitBytes = app.pictureMemoryLimitBytes;
-  options.libraryImage = &app.libraryImage;
+  options.texts = {text::UiText(app.texts, kSlotDecoderStopped),
+                   text::UiText(app.texts, kSlotDecoderTookTooLong),
+                   text::UiText(app.texts, kSlotDecoderMissing),
+                   text::UiText(app.texts, kSlotDecoderNoAnswer)};
   if (!image::DecodePicture(options, path, app.picture)) {
     path.clear();
     return false;

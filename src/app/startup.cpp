@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "image/image_library.h"
 #include "image/picture_decoder.h"
 #include "layout/margins.h"
 #include "layout/printer_model.h"
@@ -35,8 +34,8 @@ void DeleteTemporaryCopies(const std::string& folder) {
     const std::string name = entry->d_name;
     const std::optional<pid_t> owner = image::TemporaryCopyOwner(name);
     if (!owner) continue;
-    // This process has made no copy yet, so one bearing its id was left by an ended process
-    // that had the same id.
+    // Pictures are no longer copied to decode them, so a copy bearing this process's id was
+    // left by an ended process of an older version that had the same id.
     if (*owner != 0 && *owner != ::getpid() && ProcessRuns(*owner)) continue;
     const std::string path = folder + "/" + name;
     struct stat info {};
@@ -66,8 +65,6 @@ void PrepareStart(App& app) {
     settings::WriteSharedSetting(app.settings, settings::section::kActive,
                                  settings::key::kRichBlack, "1");
   }
-
-  image::InitImageLibrary();
 }
 
 void WriteShutdownSettings(App& app) {

@@ -2,8 +2,13 @@
 
 #include <IL/il.h>
 
+#include <mutex>
+
 namespace vm::image {
 
-void InitImageLibrary() { ilInit(); }
+void InitImageLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] { ilInit(); });
+}
 
 }  // namespace vm::image

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,22 +19,34 @@ namespace vm::image {
 // the colour and preview steps make from it.
 inline constexpr std::uint64_t kLoadedBytesPerPixel = 5 + 5 + 4;
 
-struct DecodeOptions {
-  std::string sharedFolder;  // the temporary copy is made here
-  // The random part of the temporary copy's name, asked once per try; empty takes it from the
-  // system. Tests aim the copy at names they have taken with it.
-  std::function<std::string()> copyNameRandom;
-  bool flip = false;         // rows bottom to top
-  MessageTarget messages;
-  std::function<void(int percent)> progress;  // the progress bar, 0..100
-  // Largest total the picture's buffers may take; 0 means the machine's physical memory.
-  std::uint64_t memoryLimitBytes = 0;
-  // The library's image name of a load that stopped half-way; released by the next load. A
-  // load that succeeds releases its own as soon as the pixels are copied.
-  unsigned* libraryImage = nullptr;
+// How long a helper may decode one picture before it is stopped.
+inline constexpr std::chrono::milliseconds kDefaultDecoderTimeLimit{30000};
+
+// The messages of a decoder helper that gave no picture; "#" stands for the number.
+struct DecoderTexts {
+  std::string stopped = "The picture could not be read: the decoder stopped (signal #)";
+  std::string tookTooLong = "The picture could not be read: the decoder took longer than # s";
+  std::string missing =
+      "The picture could not be read: the decoder program vellumark-decoder is missing";
+  std::string noAnswer = "The picture could not be read: the decoder gave no usable answer";
 };
 
-// The temporary copy's file name: "Vtemp.", this process's id, "-", `random` and the extension of
+struct DecodeOptions {
+  bool flip = false;         // rows bottom to top
+  MessageTarget messages;
+  // The progress bar, 0..100; also called now and then with 1 while the decoder works, so a
+  // window can keep answering.
+  std::function<void(int percent)> progress;
+  // Largest total the picture's buffers may take; 0 means the machine's physical memory.
+  std::uint64_t memoryLimitBytes = 0;
+  // The decoder helper; empty looks for it beside this program (see FindDecoderProgram).
+  std::string decoderProgram;
+  std::chrono::milliseconds decoderTimeLimit = kDefaultDecoderTimeLimit;
+  DecoderTexts texts;
+};
+
+// The name older versions gave the temporary copy they decoded from (start-up still clears
+// their stale copies): "Vtemp.", this process's id, "-", `random` and the extension of
 // `path` (from the last "." of its file name, dot included; none without one), such as
 // "Vtemp.4711-q3ZbK8.png". The id tells the start-up clean-up whether the copy's maker still runs.
 std::string TemporaryCopyName(const std::string& path, std::string_view random);
@@ -50,10 +63,12 @@ std::string WithoutQuotes(const std::string& path);
 // empty picture.
 std::uint64_t PictureBytes(std::int64_t width, std::int64_t height, std::uint64_t bytesPerPixel);
 
-// Copies the file to a temporary copy of its own in the shared folder, decodes it, fills `picture`
-// (pixels, size, resolution, kind, natural print size, path) and removes the copy. Shows every
-// message itself; a copy that cannot be made reads "UNABLE TO OPEN FILE", as the library says of a
-// file it cannot open. On failure returns false and leaves `picture` as it was.
+// Decodes the file in a decoder helper process and fills `picture` (pixels, size, resolution,
+// kind, natural print size, path). A picture whose header claims more pixels than the memory
+// limit allows is refused before any decoding. Shows every message itself: the library's, the
+// loader's, and a helper that crashed, ran too long or is missing; a file that cannot be opened
+// reads "UNABLE TO OPEN FILE", as the library says of it. On failure returns false and leaves
+// `picture` as it was.
 bool DecodePicture(const DecodeOptions& options, const std::string& path, SourceImage& picture);
 
 }  // namespace vm::image

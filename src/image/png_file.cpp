@@ -2,6 +2,8 @@
 
 #include <IL/il.h>
 
+#include "image/image_library.h"
+
 namespace vm::image {
 
 bool WritePngFile(const std::string& path, int width, int height,
@@ -10,6 +12,7 @@ bool WritePngFile(const std::string& path, int width, int height,
       rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
     return false;
   }
+  InitImageLibrary();
   const ILint previous = ilGetInteger(IL_CUR_IMAGE);
   const ILboolean overwrite = ilIsEnabled(IL_FILE_OVERWRITE);
   ILuint name = 0;

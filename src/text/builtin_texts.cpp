@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 194> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 198> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -213,6 +213,11 @@ constexpr std::array<BuiltinText, 194> kBuiltinTexts = {{
     {204, "No printer is chosen: please pick one in the printer list."},
     // The built-in texts as the language dialog lists them.
     {205, "English"},
+    // A picture the decoder helper could not read; "#" stands for the number.
+    {206, "The picture could not be read: the decoder stopped (signal #)"},
+    {207, "The picture could not be read: the decoder took longer than # s"},
+    {208, "The picture could not be read: the decoder program vellumark-decoder is missing"},
+    {209, "The picture could not be read: the decoder gave no usable answer"},
     // A stored colour profile that no transform can be made with: its path follows 215; in 216
     // %1 is the standard profile's path and %2 the menu command that chooses it.
     {215, "This colour profile cannot be used:"},

@@ -363,5 +363,20 @@ TEST_F(PictureInput, APictureTooLargeForMemoryKeepsTheLoadedOne) {
   EXPECT_EQ(install.app.picture.width, 2);
 }
 
+// Loading writes nothing: an all-users folder that cannot be written to, or even made, is no
+// obstacle to opening a picture.
+TEST_F(PictureInput, PicturesLoadWhereTheAllUsersFolderCannotBeWritten) {
+  const std::string path = Png("photo.png");
+  test::WriteWholeFile(install.root.file("a-file"), "not a folder");
+  install.app.settings.sharedFolder = install.root.file("a-file/shared");
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    main.drop({path}, id::kPreview);
+    EXPECT_EQ(main.title(), "Vellumark - photo.png");
+    EXPECT_EQ(main.text(id::kStatusLine), kLoaded);
+  });
+  EXPECT_TRUE(Messages().empty()) << Messages()[0];
+  EXPECT_EQ(install.app.picture.path, path);
+}
+
 }  // namespace
 }  // namespace vm::app

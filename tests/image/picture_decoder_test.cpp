@@ -2,13 +2,9 @@
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
 
 #include "image/image_library.h"
 #include "image/library_errors.h"
@@ -25,14 +21,9 @@ class PictureDecoder : public ::testing::Test {
   static void SetUpTestSuite() { InitImageLibrary(); }
 
   PictureDecoder() {
-    test::MakeFolder(shared());
-    options.sharedFolder = shared();
     options.messages = {&ui, "Vellumark"};
-    options.libraryImage = &libraryImage;
     options.progress = [this](int percent) { progress.push_back(percent); };
   }
-
-  std::string shared() const { return root.file("shared"); }
 
   // A 3 x 2 picture whose pixels tell their place: red = column, green = row.
   std::string WriteCounted(const std::string& name, std::optional<test::PngDensity> density = {}) {
@@ -51,16 +42,8 @@ class PictureDecoder : public ::testing::Test {
     return texts;
   }
 
-  bool TemporaryCopiesLeft() const {
-    for (const auto& entry : std::filesystem::directory_iterator(shared())) {
-      if (entry.path().filename().string().rfind("Vtemp", 0) == 0) return true;
-    }
-    return false;
-  }
-
   test::TempDir root;
   ui::HeadlessUi ui;
-  unsigned libraryImage = 0;
   std::vector<int> progress;
   DecodeOptions options;
 };
@@ -124,37 +107,15 @@ TEST_F(PictureDecoder, LoadsRowsTopFirstAndBottomFirstWhenFlipped) {
   EXPECT_EQ(picture.fileKind, 1);
   EXPECT_NEAR(picture.printWidth, 72.0 * 3 / 299.9994, 1e-4);
   EXPECT_EQ(picture.path, path);
-  EXPECT_EQ(progress, (std::vector<int>{5, 25}));
-  EXPECT_FALSE(TemporaryCopiesLeft());
+  // While the decoder works the bar stays at its start; then the copy's two steps.
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(std::vector<int>(progress.end() - 2, progress.end()), (std::vector<int>{5, 25}));
+  for (std::size_t i = 0; i + 2 < progress.size(); ++i) EXPECT_EQ(progress[i], 1);
 
   options.flip = true;
   ASSERT_TRUE(DecodePicture(options, path, picture));
   EXPECT_EQ(picture.inkImage[0 * 4 + 1], 1);  // now the bottom row comes first
   EXPECT_EQ(picture.inkImage[3 * 4 + 1], 0);
-}
-
-TEST_F(PictureDecoder, TheLibraryKeepsNoCopyOfALoadedPicture) {
-  const std::string path = WriteCounted("a.png");
-  SourceImage picture;
-  ASSERT_TRUE(DecodePicture(options, path, picture));
-  EXPECT_EQ(libraryImage, 0u);
-  // The library hands a released name out again; names that were kept would keep growing.
-  ILuint probe = 0;
-  ilGenImages(1, &probe);
-  ilDeleteImages(1, &probe);
-  for (int load = 0; load < 3; ++load) ASSERT_TRUE(DecodePicture(options, path, picture));
-  ILuint again = 0;
-  ilGenImages(1, &again);
-  ilDeleteImages(1, &again);
-  EXPECT_EQ(again, probe);
-
-  // A load that stops half-way leaves its name for the next load to release.
-  test::WriteWholeFile(root.file("bad.png"), "not a picture");
-  EXPECT_FALSE(DecodePicture(options, root.file("bad.png"), picture));
-  const unsigned left = libraryImage;
-  EXPECT_NE(left, 0u);
-  ASSERT_TRUE(DecodePicture(options, path, picture));
-  EXPECT_FALSE(ilIsImage(left));
 }
 
 // Every bad file gives its message and leaves the picture loaded before untouched.
@@ -197,57 +158,11 @@ TEST_F(PictureDecoder, BadFilesKeepThePreviousPicture) {
     EXPECT_FALSE(Messages().empty()) << name;
     EXPECT_EQ(picture.inkImage, before.inkImage) << name;
     EXPECT_EQ(picture.path, before.path) << name;
-    EXPECT_FALSE(TemporaryCopiesLeft()) << name;
   }
   ui = ui::HeadlessUi();
   options.messages.ui = &ui;
   EXPECT_FALSE(DecodePicture(options, root.file("missing.png"), picture));
   EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
-}
-
-// A copy that cannot be made reads as the library's own word for a file it cannot open, and the
-// picture loaded before stays.
-TEST_F(PictureDecoder, ACopyThatCannotBeMadeIsUnableToOpenAndKeepsThePreviousPicture) {
-  SourceImage picture;
-  ASSERT_TRUE(DecodePicture(options, WriteCounted("good.png"), picture));
-  const SourceImage before = picture;
-  const std::string other = root.file("other.png");
-  test::WriteWholeFile(other, test::PngBytes(5, 5, test::SolidRgba(5, 5, 9, 9, 9, 255)));
-  test::WriteWholeFile(root.file("a-file"), "not a folder");
-  for (const std::string& folder : {root.file("gone"), root.file("a-file"),
-                                    root.file("a-file/below")}) {
-    ui = ui::HeadlessUi();
-    options.messages.ui = &ui;
-    options.sharedFolder = folder;
-    EXPECT_FALSE(DecodePicture(options, other, picture)) << folder;
-    ASSERT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"}) << folder;
-    EXPECT_EQ(ui.messages()[0].icon, ui::MessageIcon::Error);
-    EXPECT_EQ(picture.inkImage, before.inkImage) << folder;
-    EXPECT_EQ(picture.path, before.path) << folder;
-  }
-  EXPECT_EQ(test::ReadWholeFile(root.file("a-file")), "not a folder");
-}
-
-// Every write of the copy is checked: a file-size limit cuts the copy short, and the load stops
-// there with nothing left behind instead of decoding half a file.
-TEST_F(PictureDecoder, ACopyCutShortIsUnableToOpenAndLeavesNothing) {
-  std::string big = test::PngBytes(64, 64, test::SolidRgba(64, 64, 1, 2, 3, 255));
-  big += std::string(4096, '\0');  // past the limit below, whatever the compression
-  const std::string path = root.file("big.png");
-  test::WriteWholeFile(path, big);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    const rlimit limit{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    SourceImage picture;
-    const bool loaded = DecodePicture(options, path, picture);
-    _exit(!loaded && Messages() == std::vector<std::string>{"UNABLE TO OPEN FILE"} ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_FALSE(TemporaryCopiesLeft());
 }
 
 TEST_F(PictureDecoder, AnUnreadableFileCannotBeOpened) {
@@ -271,75 +186,6 @@ TEST_F(PictureDecoder, APictureTooLargeForMemoryIsRefusedBeforeAllocating) {
   EXPECT_EQ(picture.width, 3);  // the small picture is still the loaded one
   options.memoryLimitBytes += 1;
   EXPECT_TRUE(DecodePicture(options, bigger, picture));
-}
-
-// Whatever already holds a name the copy would take, a stale copy, a planted picture or a link, is
-// passed over: never loaded, never written through, never removed.
-TEST_F(PictureDecoder, NamesAlreadyTakenAreNeverReadOrWrittenThrough) {
-  const std::string path = WriteCounted("mine.png");
-  const std::string decoy = test::PngBytes(2, 2, test::SolidRgba(2, 2, 250, 0, 0, 255));
-  const std::string decoyFile = root.file("decoy.png");
-  const std::string victim = root.file("victim.txt");
-  test::WriteWholeFile(decoyFile, decoy);
-  test::WriteWholeFile(victim, "keep me");
-  const std::string missingTarget = root.file("created-through-a-link.png");
-  auto at = [&](const char* random) { return shared() + "/" + TemporaryCopyName(path, random); };
-  test::WriteWholeFile(at("stale1"), decoy);
-  ASSERT_EQ(symlink(victim.c_str(), at("linkV1").c_str()), 0);
-  ASSERT_EQ(symlink(decoyFile.c_str(), at("linkD1").c_str()), 0);
-  ASSERT_EQ(symlink(missingTarget.c_str(), at("dangl1").c_str()), 0);
-  const std::vector<std::string> taken = {"stale1", "linkV1", "linkD1", "dangl1"};
-  std::vector<std::string> names = taken;
-  names.push_back("free01");
-  std::size_t next = 0;
-  options.copyNameRandom = [&] { return names[next++]; };
-
-  SourceImage picture;
-  ASSERT_TRUE(DecodePicture(options, path, picture)) << ::testing::PrintToString(Messages());
-  EXPECT_EQ(next, names.size()) << "every taken name was passed over";
-  EXPECT_EQ(picture.width, 3) << "the user's picture, not the decoy";
-  EXPECT_EQ(picture.inkImage[0], 0);
-  EXPECT_EQ(test::ReadWholeFile(victim), "keep me");
-  EXPECT_EQ(test::ReadWholeFile(decoyFile), decoy);
-  EXPECT_EQ(test::ReadWholeFile(at("stale1")), decoy);
-  EXPECT_FALSE(test::FileExists(missingTarget));
-  for (const std::string& name : taken) {
-    struct stat info {};
-    EXPECT_EQ(lstat(at(name.c_str()).c_str(), &info), 0) << name;
-  }
-  EXPECT_FALSE(test::FileExists(at("free01"))) << "the copy itself is gone";
-}
-
-// An old copy that cannot be removed, or that someone swapped for a picture of theirs, is never
-// loaded in place of the user's picture: when no name of its own can be had, the load fails.
-TEST_F(PictureDecoder, AStaleOrSwappedCopyIsNeverLoadedInPlaceOfThePicture) {
-  SourceImage picture;
-  ASSERT_TRUE(DecodePicture(options, WriteCounted("first.png"), picture));
-  const SourceImage before = picture;
-  const std::string path = root.file("second.png");
-  test::WriteWholeFile(path, test::PngBytes(4, 4, test::SolidRgba(4, 4, 0, 0, 250, 255)));
-  const std::string decoy = test::PngBytes(2, 2, test::SolidRgba(2, 2, 250, 0, 0, 255));
-  // The names the window and the command line used to copy to, and the one name on offer here.
-  test::WriteWholeFile(shared() + "/Vtemp.png", decoy);
-  test::WriteWholeFile(shared() + "/Vtemp." + std::to_string(getpid()) + ".png", decoy);
-  test::WriteWholeFile(shared() + "/" + TemporaryCopyName(path, "always"), decoy);
-  options.copyNameRandom = [] { return std::string("always"); };
-
-  EXPECT_FALSE(DecodePicture(options, path, picture));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"UNABLE TO OPEN FILE"});
-  EXPECT_EQ(picture.inkImage, before.inkImage);
-  EXPECT_EQ(picture.path, before.path);
-
-  // With names of its own the picture loads, and it is the user's.
-  options.copyNameRandom = nullptr;
-  ASSERT_TRUE(DecodePicture(options, path, picture));
-  EXPECT_EQ(picture.width, 4);
-  EXPECT_EQ(picture.inkImage[2], 250);
-  for (const std::string& name : {std::string("Vtemp.png"),
-                                  "Vtemp." + std::to_string(getpid()) + ".png",
-                                  TemporaryCopyName(path, "always")}) {
-    EXPECT_EQ(test::ReadWholeFile(shared() + "/" + name), decoy) << name;
-  }
 }
 
 TEST(PicturePaths, QuotesTemporaryNamesAndSizes) {

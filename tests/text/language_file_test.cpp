@@ -79,13 +79,13 @@ TEST_F(LanguageFileTest, BuiltinTableIsCompleteWhereItShouldBe) {
   for (auto& text : table.slots) text = "x";
   InstallDefaultTexts(table);
   for (int slot : {70, 71, 72, 73, 74}) EXPECT_EQ(table.slots[slot], "") << slot;
-  for (int slot : {25, 27, 87, 167, 168, 169, 176, 177, 178, 206, 220}) {
+  for (int slot : {25, 27, 87, 167, 168, 169, 176, 177, 178, 220}) {
     EXPECT_EQ(table.slots[slot], "x") << slot;  // not set, so untouched
   }
   EXPECT_EQ(table.slots[29], "Print Utility For ZAR V711IR");
   EXPECT_EQ(table.slots[196], "Toner Set C");
   EXPECT_EQ(table.slots[198], "Please type a name for the paper size.");
-  EXPECT_EQ(BuiltinTexts().size(), 194u);
+  EXPECT_EQ(BuiltinTexts().size(), 198u);
   EXPECT_EQ(table.slots[205], "English");
   EXPECT_EQ(table.slots[201], "<<<<<  Not available yet   >>>>>");  // status lines of ours
   EXPECT_EQ(table.slots[202], "<<<<<     Print failed     >>>>>");
