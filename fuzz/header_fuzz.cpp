@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <span>
 
 #include "image/header_dimensions.h"
@@ -37,8 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TiffResolutionFromBytes(bytes, xDpi, yDpi);
   if (!std::isfinite(xDpi) || !std::isfinite(yDpi) || xDpi < 10 || yDpi < 10) std::abort();
 
-  // Shorter prefixes exercise every cut-off point of the same header.
-  (void)PictureDimensionsFromBytes(bytes);
-  (void)PictureDimensionsFromBytes(bytes.first(size / 2));
+  // What the first half of a file claims, the whole file claims too; for a GIF at least that
+  // much, as its first image may lie past the half.
+  const std::optional<PictureDimensions> whole = PictureDimensionsFromBytes(bytes);
+  const std::optional<PictureDimensions> half = PictureDimensionsFromBytes(bytes.first(size / 2));
+  if (half) {
+    if (!whole) std::abort();
+    const bool gif = size >= 3 && std::memcmp(data, "GIF", 3) == 0;
+    const bool wider = whole->width > half->width || whole->height > half->height;
+    if (whole->width < half->width || whole->height < half->height || (wider && !gif)) {
+      std::abort();
+    }
+  }
   return 0;
 }
