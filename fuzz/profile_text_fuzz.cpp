@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ constexpr const char* kNames[] = {"Active", "Language", "Settings", "Window", "L
                                   "a b", "[x]", "=", "key=value"};
 
 std::string Name(FuzzedDataProvider& input) {
-  if (input.ConsumeBool()) return kNames[input.ConsumeIntegralInRange<std::size_t>(0, 10)];
+  if (input.ConsumeBool()) {
+    return kNames[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kNames) - 1)];
+  }
   return input.ConsumeRandomLengthString(24);
 }
 
