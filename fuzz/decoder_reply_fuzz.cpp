@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the program's reader of the decoder helper's reply. The first eight
 // bytes, when there are that many, give the pixel file size the reply is checked against.
+// Links: vm_image
 #include <cstddef>
 #include <cstdint>
 #include <span>

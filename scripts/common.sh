@@ -15,6 +15,7 @@ VELLUMARK_PACKAGES=(
   fonts-dejavu-core
   ghostscript  # the job tests render each job into its toner separations
   locales-all  # number tests run under a German locale, whose decimal separator is a comma
+  clang libclang-rt-14-dev  # the fuzz targets (scripts/fuzz.sh) are built with libFuzzer
 )
 
 as_root() {
