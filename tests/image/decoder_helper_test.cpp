@@ -2,13 +2,20 @@
 // pictures that crash or hang the library, and helpers that crash, hang, lie or are missing.
 #include <IL/il.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "image/decoder_process.h"
+#include "image/decoder_reply.h"
 #include "image/header_dimensions.h"
+#include "image/library_errors.h"
 #include "image/image_library.h"
 #include "image/picture_decoder.h"
 #include "platform/headless_ui.h"
@@ -213,54 +220,124 @@ TEST_F(DecoderHelper, TheExtensionPicksTheFormatAsThePathLoaderDoes) {
   }
 }
 
-// Pictures that crash, overrun or hang the library inside it: each gives its message, the
-// picture loaded before stays, and this process goes on. Some findings' variants built here do
-// not break this build of the library; they must still end in a picture or one message.
-TEST_F(DecoderHelper, PicturesThatBreakTheLibraryCostOnlyTheHelper) {
+// A 35-byte GIF claiming 65,535 x 65,535 pixels.
+std::string HugeGif() {
+  std::string gif("GIF89a\xff\xff\xff\xff\0\0\0,\0\0\0\0\xff\xff\xff\xff\0\x02\x0a", 25);
+  return gif + std::string(10, '\0');
+}
+
+// Pictures whose headers claim sizes that crash the library, or make it take gigabytes, are
+// refused from the header alone: the message names the size and the decoder never starts.
+TEST_F(DecoderHelper, AHeaderClaimingTooMuchIsRefusedBeforeDecoding) {
   const SourceImage before = Loaded();
-  const std::string png = test::PngBytes(4, 4, test::SolidRgba(4, 4, 1, 2, 3, 255));
-  // A 35-byte GIF claiming 65,535 x 65,535 pixels.
-  std::string hugeGif("GIF89a\xff\xff\xff\xff\0\0\0,\0\0\0\0\xff\xff\xff\xff\0\x02\x0a", 25);
-  hugeGif += std::string(10, '\0');
-  const std::string crashed = "The picture could not be read: the decoder stopped (signal 11)";
-  const std::string tooLong = "The picture could not be read: the decoder took longer than 2 s";
   struct Case {
     const char* name;
     std::string bytes;
-    std::string message;  // empty: loading or any one message
+    std::string message;
   };
   const Case cases[] = {
-      {"38000.bmp", BmpClaiming(38000, 38000), crashed},
-      {"100000.bmp", BmpClaiming(100000, 100000), crashed},
-      {"widest.bmp", BmpClaiming(2147483647, 8), crashed},
-      {"cut-32768.bmp", BmpClaiming(32768, 32768, 70), crashed},
-      {"huge-resource.psd", Psd(PsdResource(0, 0x80000010u)), crashed},
-      {"ends-in-chunk.png", png.substr(0, 33) + std::string("\0\0\0\x10tEXt", 8), tooLong},
-      {"ends-after-chunk.png", png.substr(0, 33) + std::string("\0\0\0\0tEXt\0\0\0\0", 12),
-       tooLong},
-      // Refused by the helper's address-space limit, long before it grows to gigabytes.
-      {"huge.gif", hugeGif, "OUT OF MEMORY"},
-      {"top.gif", GifWithImageAt(0, 32768), ""},
-      {"left.gif", GifWithImageAt(65280, 0), ""},
-      {"no-resources.psd", Psd(Be32(0)), ""},
-      {"long-name.psd", Psd(PsdResource(255, 4)), ""},
+      {"38000.bmp", BmpClaiming(38000, 38000),
+       "The picture is too large to load: 38000 x 38000 pixels need 20.2 GB of memory."},
+      {"widest.bmp", BmpClaiming(2147483647, 8),
+       "The picture is too large to load: 2147483647 x 8 pixels need 240.5 GB of memory."},
+      {"cut-32768.bmp", BmpClaiming(32768, 32768, 70),
+       "The picture is too large to load: 32768 x 32768 pixels need 15.0 GB of memory."},
+      {"huge.gif", HugeGif(),
+       "The picture is too large to load: 65535 x 65535 pixels need 60.1 GB of memory."},
   };
-  // Room for every real picture of this size; the time limit ends the endless loops.
-  options.memoryLimitBytes = 256u << 20;
-  options.decoderTimeLimit = 2s;
+  options.memoryLimitBytes = 8ull << 30;
+  // A decoder that would have to run shows up as a failure of its own.
+  options.decoderProgram = "/nonexistent/decoder";
   for (const Case& c : cases) {
     ClearMessages();
     SourceImage picture = before;
-    const bool loaded = DecodePicture(options, Write(c.name, c.bytes), picture);
-    if (!c.message.empty()) {
-      EXPECT_FALSE(loaded) << c.name;
-      EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.name;
+    EXPECT_FALSE(DecodePicture(options, Write(c.name, c.bytes), picture)) << c.name;
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(picture.inkImage, before.inkImage) << c.name;
+    EXPECT_EQ(picture.path, before.path) << c.name;
+  }
+}
+
+// The helper itself, given pictures that crash, overrun or hang the library inside it with the
+// limits a load sets: it ends by a signal, runs out of time or answers with the library's error,
+// and this process goes on.
+TEST_F(DecoderHelper, PicturesThatBreakTheLibraryEndOnlyTheHelper) {
+  const std::string png = test::PngBytes(4, 4, test::SolidRgba(4, 4, 1, 2, 3, 255));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DecoderEnd end;
+  };
+  const Case cases[] = {
+      {"38000.bmp", BmpClaiming(38000, 38000), DecoderEnd::kSignalled},
+      {"100000.bmp", BmpClaiming(100000, 100000), DecoderEnd::kSignalled},
+      {"widest.bmp", BmpClaiming(2147483647, 8), DecoderEnd::kSignalled},
+      {"cut-32768.bmp", BmpClaiming(32768, 32768, 70), DecoderEnd::kSignalled},
+      {"huge-resource.psd", Psd(PsdResource(0, 0x80000010u)), DecoderEnd::kSignalled},
+      {"ends-in-chunk.png", png.substr(0, 33) + std::string("\0\0\0\x10tEXt", 8),
+       DecoderEnd::kTimedOut},
+      {"ends-after-chunk.png", png.substr(0, 33) + std::string("\0\0\0\0tEXt\0\0\0\0", 12),
+       DecoderEnd::kTimedOut},
+      // Ended by its address-space limit long before it grows to gigabytes: the library's
+      // own "out of memory" comes back as an answer.
+      {"huge.gif", HugeGif(), DecoderEnd::kExited},
+  };
+  constexpr std::uint64_t kMostPixels = (256ull << 20) / kLoadedBytesPerPixel;
+  constexpr std::uint64_t kAddressSpaceBytes = (256ull << 20) + 16 * kMostPixels;
+  for (const Case& c : cases) {
+    const std::string path = Write(c.name, c.bytes);
+    const int picture = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int pixels = ::memfd_create("test-pixels", MFD_CLOEXEC);
+    ASSERT_GE(picture, 0);
+    ASSERT_GE(pixels, 0);
+    DecoderLaunch launch;
+    launch.program = FindDecoderProgram();
+    launch.arguments = {c.name, "0", "2", std::to_string(kAddressSpaceBytes),
+                        std::to_string(kMostPixels)};
+    launch.pictureFd = picture;
+    launch.pixelFd = pixels;
+    launch.timeLimit = 2s;
+    const DecoderRun run = RunDecoder(launch);
+    ::close(picture);
+    ::close(pixels);
+    // The processor-time limit may end an endless loop before the clock does.
+    const bool outOfTime = run.end == DecoderEnd::kTimedOut ||
+                           (run.end == DecoderEnd::kSignalled && run.signal == SIGXCPU);
+    if (c.end == DecoderEnd::kTimedOut) {
+      EXPECT_TRUE(outOfTime) << c.name << " exit " << run.exitCode << " signal " << run.signal;
+      continue;
     }
-    if (!loaded) {
-      EXPECT_EQ(ui.messages().size(), 1u) << c.name;
-      EXPECT_EQ(picture.inkImage, before.inkImage) << c.name;
-      EXPECT_EQ(picture.path, before.path) << c.name;
+    EXPECT_EQ(run.end, c.end) << c.name << " exit " << run.exitCode << " signal " << run.signal;
+    if (c.end == DecoderEnd::kSignalled) {
+      EXPECT_EQ(run.signal, SIGSEGV) << c.name;
     }
+    if (c.end == DecoderEnd::kExited) {
+      const std::optional<DecoderReply> reply = ParseDecoderReply(run.reply, 0);
+      ASSERT_TRUE(reply.has_value()) << c.name;
+      EXPECT_EQ(LibraryErrorText(reply->errorCode), "OUT OF MEMORY") << c.name;
+    }
+  }
+}
+
+// Variants of the findings that do not break this build of the library still end in a picture
+// or in one message.
+TEST_F(DecoderHelper, NearMissesEndInAPictureOrOneMessage) {
+  const SourceImage before = Loaded();
+  const std::pair<const char*, std::string> cases[] = {
+      {"top.gif", GifWithImageAt(0, 32768)},
+      {"left.gif", GifWithImageAt(65280, 0)},
+      {"no-resources.psd", Psd(Be32(0))},
+      {"long-name.psd", Psd(PsdResource(255, 4))},
+  };
+  options.memoryLimitBytes = 256u << 20;
+  options.decoderTimeLimit = 2s;
+  for (const auto& [name, bytes] : cases) {
+    ClearMessages();
+    SourceImage picture = before;
+    if (DecodePicture(options, Write(name, bytes), picture)) continue;
+    EXPECT_EQ(ui.messages().size(), 1u) << name;
+    EXPECT_EQ(picture.inkImage, before.inkImage) << name;
+    EXPECT_EQ(picture.path, before.path) << name;
   }
 }
 
