@@ -109,6 +109,26 @@ bool ReadReply(int fd, std::vector<std::uint8_t>& reply) {
   }
 }
 
+// The program's environment, with the C library told to back large allocations with huge
+// pages: the helper is a fresh process whose picture-sized buffers would otherwise each take
+// tens of thousands of page faults, about a tenth of a decode.
+std::vector<std::string> HelperEnvironment() {
+  constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
+  constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
+  std::vector<std::string> environment;
+  std::string tunables = std::string(kTunables);
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.starts_with(kTunables)) {
+      tunables.append(text.substr(kTunables.size())).append(":");
+    } else {
+      environment.emplace_back(text);
+    }
+  }
+  environment.push_back(tunables.append(kHugePages));
+  return environment;
+}
+
 pid_t Spawn(const DecoderLaunch& launch, int replyWrite, int& error) {
   Descriptor picture(HighCopy(launch.pictureFd));
   Descriptor pixels(HighCopy(launch.pixelFd));
@@ -142,8 +162,13 @@ pid_t Spawn(const DecoderLaunch& launch, int replyWrite, int& error) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
+  std::vector<std::string> environment = HelperEnvironment();
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  error = ::posix_spawn(&pid, launch.program.c_str(), &actions, &attributes, argv.data(), environ);
+  error = ::posix_spawn(&pid, launch.program.c_str(), &actions, &attributes, argv.data(),
+                        envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   return error == 0 ? pid : -1;

@@ -180,6 +180,14 @@ bool TakePixels(const DecodeOptions& options, int pixelFd, const DecoderReply& r
                                                       needed));
     return false;
   }
+  // Whole huge pages for the buffer: a few hundred faults in place of tens of thousands.
+  const auto begin = reinterpret_cast<std::uintptr_t>(next.inkImage.data());
+  const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (begin + pageBytes - 1) / pageBytes * pageBytes;
+  const std::uintptr_t last = (begin + next.inkImage.capacity()) / pageBytes * pageBytes;
+  if (last > first) {
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
   Progress(options, 5);
   void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, pixelFd, 0);
   if (mapped == MAP_FAILED) {
