@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 namespace {
@@ -53,19 +54,6 @@ pid_t StartProgram(const Folders& folders, Display display = Display::Offscreen)
     _exit(127);
   }
   return pid;
-}
-
-// The exit status, or nothing when the process has not ended within `limit`.
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return std::nullopt;
 }
 
 void Stop(pid_t pid) {
@@ -125,7 +113,7 @@ TEST(Program, TerminationSignalClosesTheWindowAndRunsTheShutdownWrites) {
     vm::profile::WriteString(folders.userFile(), "Active", "Top Margin", "5000");
 
     kill(pid, signal);
-    const std::optional<int> status = WaitFor(pid, 30s);
+    const std::optional<int> status = vm::test::WaitForExit(pid, 30s);
     if (!status) Stop(pid);
     ASSERT_EQ(status, std::optional<int>(0)) << "signal " << signal;
 
@@ -144,13 +132,13 @@ TEST(Program, SecondStartEndsAtOnceWithoutDisplayOrFiles) {
   const auto before = SettledSnapshot(folders.root.path());
 
   const pid_t second = StartProgram(folders, Display::None);
-  const std::optional<int> status = WaitFor(second, 20s);
+  const std::optional<int> status = vm::test::WaitForExit(second, 20s);
   if (!status) Stop(second);
   EXPECT_EQ(status, std::optional<int>(0));
   EXPECT_EQ(Snapshot(folders.root.path()), before);
 
   kill(first, SIGTERM);
-  if (!WaitFor(first, 30s)) Stop(first);
+  if (!vm::test::WaitForExit(first, 30s)) Stop(first);
 }
 
 }  // namespace

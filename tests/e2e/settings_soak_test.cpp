@@ -23,6 +23,7 @@
 #include "settings/recent_files.h"
 #include "settings/settings_files.h"
 #include "support/settings_soak_writes.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 namespace vm {
@@ -83,19 +84,6 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
 void KillAndReap(pid_t pid) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-}
-
-// The exit status, or nothing when the process has not ended within `limit`.
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(2ms);
-  }
-  return std::nullopt;
 }
 
 std::string ContentOf(const std::string& path) {
@@ -166,7 +154,7 @@ TEST(SettingsSoak, AWriterKilledAtRandomLeavesEveryFileWhole) {
   // One whole round, start included, sets the pace; each run begins at a random write and is
   // killed within its first few, so kills fall on every write however slow the disk is.
   const auto calibrationStart = Clock::now();
-  ASSERT_EQ(WaitFor(Spawn(command(0, perRound), {}), 30s), std::optional<int>(0));
+  ASSERT_EQ(test::WaitForExit(Spawn(command(0, perRound), {}), 30s, 2ms), std::optional<int>(0));
   const auto round = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
                                                                            calibrationStart);
   const auto window = round / 4;
@@ -197,7 +185,7 @@ TEST(SettingsSoak, AWriterKilledAtRandomLeavesEveryFileWhole) {
   EXPECT_GE(kills, 50) << "too few kills to say much";
 
   // A writer that runs to its end leaves no temporary file, whatever the kills left.
-  ASSERT_EQ(WaitFor(Spawn(command(0, perRound), {}), 30s), std::optional<int>(0));
+  ASSERT_EQ(test::WaitForExit(Spawn(command(0, perRound), {}), 30s, 2ms), std::optional<int>(0));
   EXPECT_EQ(TemporaryCount(folders), 0u);
   EXPECT_EQ(ContentOf(folders.userFile()), [&] {
     std::string all;
@@ -290,7 +278,7 @@ TEST(SettingsSoak, TheProgramKilledWhileItWritesLeavesWholeSettingsFiles) {
   const auto startWindow = Clock::now() - started;
   started = Clock::now();
   kill(pid, SIGTERM);
-  ASSERT_EQ(WaitFor(pid, 30s), std::optional<int>(0));
+  ASSERT_EQ(test::WaitForExit(pid, 30s, 2ms), std::optional<int>(0));
   const auto stopWindow = Clock::now() - started;
   ASSERT_EQ(profile::ReadString(folders.userFile(), "Active", "Top Margin"), "1296");
 
@@ -341,7 +329,7 @@ TEST(SettingsSoak, TheProgramKilledWhileItWritesLeavesWholeSettingsFiles) {
   pid = Spawn({program}, environment);
   ASSERT_TRUE(WaitUntilStarted(folders, pid));
   kill(pid, SIGTERM);
-  ASSERT_EQ(WaitFor(pid, 30s), std::optional<int>(0));
+  ASSERT_EQ(test::WaitForExit(pid, 30s, 2ms), std::optional<int>(0));
   EXPECT_EQ(TemporaryCount(folders), 0u);
   EXPECT_EQ(profile::ReadString(folders.userFile(), "Active", "Top Margin"), "1296");
   EXPECT_EQ(profile::ReadString(folders.userFile(), "Active", "Printer"), "ZAR 6410");

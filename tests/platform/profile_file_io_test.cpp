@@ -19,18 +19,10 @@
 namespace vm::profile {
 namespace {
 
+using test::FolderEntries;
 using test::ReadWholeFile;
 using test::TempDir;
 using test::WriteWholeFile;
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A blocking open of a pipe would wait for a writer forever; the alarm turns such a hang into a
 // failed test run instead of one that stops only at the harness's timeout.

@@ -16,17 +16,10 @@
 namespace vm::profile {
 namespace {
 
+using test::FolderEntries;
 using test::ReadWholeFile;
 using test::TempDir;
 using test::WriteWholeFile;
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 // A hand-edited file: LF and CR LF endings mixed, odd spacing, comments, text before the first
 // section, a duplicate key, and a section spelled in another case further down.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -94,6 +95,19 @@ ChildRun RunChild(const std::vector<std::string>& arguments, const ChildOptions&
                   "\n";
   }
   return run;
+}
+
+std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit,
+                               std::chrono::milliseconds poll) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(poll);
+  }
+  return std::nullopt;
 }
 
 }  // namespace vm::test

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +29,10 @@ struct ChildRun {
 
 // arguments[0] is the program, looked up on PATH when it holds no slash.
 ChildRun RunChild(const std::vector<std::string>& arguments, const ChildOptions& options = {});
+
+// For a child started by the test itself: its exit status (128 + the signal for one ended by a
+// signal), or nothing when it has not ended within `limit`. Looks every `poll`.
+std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit,
+                               std::chrono::milliseconds poll = std::chrono::milliseconds(20));
 
 }  // namespace vm::test

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,15 @@ bool FileExists(const std::string& path) {
 }
 
 void MakeFolder(const std::string& path) { std::filesystem::create_directories(path); }
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void MakeInstallationFolders(const TempDir& root, const std::string& profileFolder) {
   for (const char* folder : {"user", "shared", "program"}) MakeFolder(root.file(folder));

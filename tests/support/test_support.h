@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vm::test {
 
@@ -38,6 +39,8 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 void MakeFolder(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // A USB device folder under `bus` as the kernel lists it: the maker's id 06bc, `product`,
 // `serial`, and one interface of the class `interfaceClass` ("07" for printers).
