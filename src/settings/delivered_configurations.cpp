@@ -34,13 +34,18 @@ bool IsRegularFile(const std::string& path) {
 bool CreateWhole(const std::string& folder, const std::string& path, const std::string& bytes) {
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, platform::NewFileMode());
   if (fd >= 0) {
-    bool done = platform::WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (done) {
-      const std::string self = "/proc/self/fd/" + std::to_string(fd);
-      done = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!platform::WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+      ::close(fd);
+      return false;
     }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const bool linked =
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const int linkError = errno;
     ::close(fd);
-    return done;
+    if (linked) return true;
+    if (linkError == EEXIST) return false;
+    // Without /proc the unnamed file cannot be linked in: write the name directly below.
   }
   // A file system without unnamed files: create the name exclusively and take it away again
   // when the write fails.

@@ -89,7 +89,8 @@ profile::WriteResult Failure(int err) {
 
 int BrightnessShownAt(int sliderPosition) {
   // Integer division truncates toward zero; step down for negative quotients with a remainder.
-  const int scaled = (sliderPosition - 50) * 3;
+  // A position off the slider is taken at the slider's end, which also keeps the product small.
+  const int scaled = (std::clamp(sliderPosition, 0, kBrightnessSliderMax) - 50) * 3;
   return scaled >= 0 || scaled % 10 == 0 ? scaled / 10 : scaled / 10 - 1;
 }
 
