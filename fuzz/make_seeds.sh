@@ -26,6 +26,10 @@ seed header psd '8BPS\x00\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x40\x0
 seed profile_text settings '[Active]\r\nLanguage=Deutsch\r\nPrinter = V711 \r\n\r\n[Window]\r\nLeft=10\r\nTop=20\r\n'
 seed profile_text repeats '; comment\n[settings]\nkey=one\nKEY=two\n[Settings]\nkey=three\n[ Left ] trailing\n=empty key\nno equals sign\n'
 
+# Saved configurations: a whole one as a save writes it, and one with odd values and spellings.
+seed configuration saved '[Active]\r\nWhite Mask %%=100%%\r\nDisplay= 1\r\nTonerOn= 1\r\nTonerSave= 0\r\nTonerPercent=50%%\r\nBrightness=-6\r\nRight Margin=1296\r\nLeft Margin=1296\r\nBottom Margin=1307\r\nTop Margin=1296\r\nPaperSize=A4\r\n[Posterise]\r\non_K=0\r\non_W=1\r\nNumber Colours_K=3\r\nNumber Colours_W=2\r\n2L_Status_K=0\r\n2L_Status_W=1\r\n2level_K=100\r\n2level_W=90\r\nCrop_K=100\r\nCrop_W=80\r\n[KYMC]\r\nProfile=FFFFADAE57560000FFE3ADAE57560000FFFFADAE57560000\r\n'
+seed configuration odd '\xef\xbb\xbf[ACTIVE]\nwhite mask %%= 1e9 \nBrightness=abc\nTop Margin=-500\nDisplay=7\n[active]\nBrightness=15\n[kymc]\nprofile=0\n'
+
 # Recent-files records: six records of 501 UTF-16 units, the record number and then the text.
 record() {  # record N TEXT
   local units
