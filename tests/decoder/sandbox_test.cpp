@@ -26,7 +26,16 @@ int InChild(const std::function<int()>& body) {
 
 bool EndedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
 
+// The helper is always built without the sanitizers, whose runtime reserves terabytes of address
+// space and makes system calls of its own; a sanitized test process cannot stand in for it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(Sandbox, TheFilterEndsAHelperThatOpensConnectsOrStarts) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs calls the filter forbids";
   const std::pair<const char*, std::function<int()>> forbidden[] = {
       {"open", [] { return ::open("/etc/hostname", O_RDONLY); }},
       {"openat", [] { return ::openat(AT_FDCWD, "/tmp", O_RDONLY | O_DIRECTORY); }},
@@ -72,6 +81,7 @@ TEST(Sandbox, TheFilterEndsAHelperThatOpensConnectsOrStarts) {
 }
 
 TEST(Sandbox, LimitsBoundMemoryAndProcessorTimeAndLeaveNoCoreFiles) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs more room than the limit";
   int status = InChild([] {
     if (!ApplyResourceLimits({0, 256u << 20})) return 90;
     rlimit core{};
