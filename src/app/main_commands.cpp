@@ -7,6 +7,7 @@
 #include "app/about_box.h"
 #include "app/colour_management_commands.h"
 #include "app/colour_option_commands.h"
+#include "app/configuration_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/media_commands.h"
@@ -32,9 +33,6 @@ namespace {
 using ui::EventKind;
 
 constexpr int kMostCopies = 99;
-
-// Saved configurations are not built yet: say so rather than do nothing.
-void ShowNotAvailableYet(App& app) { SetStatus(app, kStatusNotAvailableYet); }
 
 void OnPosterise(App& app, ui::Window& window) {
   const bool displayWhite = window.checked(id::kDisplayWhite);
@@ -115,11 +113,17 @@ void OnMenu(App& app, ui::Window& window, int item) {
       OnUnitsSettings(app, window);
       return;
     case id::kMenuSaveSettings:
+      SaveSettingsCommand(app, window);
+      return;
     case id::kMenuLoadSettings:
-      ShowNotAvailableYet(app);
+      if (LoadSettingsCommand(app, window)) {
+        KeepSingleCopyOnSheet(app, window);
+        RefreshImage(app, window);
+        RunLayout(app, window);
+      }
       return;
     case id::kMenuLoadDefaults:
-      RestoreDefaultColourOptions(app, window);
+      LoadDefaultsCommand(app, window);
       RefreshImage(app, window);
       RunLayout(app, window);
       return;

@@ -13,11 +13,6 @@
 
 namespace vm::app {
 
-namespace {
-
-
-}  // namespace
-
 void FillPaperList(App& app, ui::Window& window) {
   const std::string previous = ui::SelectedItem(window, id::kPaperList);
   const layout::PrinterModel model = layout::ConfiguredPrinterModel(app.settings);
@@ -41,11 +36,11 @@ void FillPaperList(App& app, ui::Window& window) {
   }
 }
 
-void OnPaperChosen(App& app, ui::Window& window) {
+bool TakePaperSheet(App& app, ui::Window& window) {
   const std::string paper = ui::SelectedItem(window, id::kPaperList);
   const std::optional<layout::PaperPoints> sheet =
       layout::PaperSize(app.settings, layout::ConfiguredPrinterModel(app.settings), paper);
-  if (!sheet) return;  // the entry left the settings file after the list was filled
+  if (!sheet) return false;  // the entry left the settings file after the list was filled
   app.state.paperWidth = sheet->width;
   app.state.paperHeight = sheet->height;
 
@@ -55,7 +50,12 @@ void OnPaperChosen(App& app, ui::Window& window) {
     ui::SelectItem(window, id::kTrayList, text::UiText(app.texts, layout::kMultiPurposeTraySlot));
   }
   window.enable(id::kTrayList, !byHand);
+  return true;
+}
 
+void OnPaperChosen(App& app, ui::Window& window) {
+  if (!TakePaperSheet(app, window)) return;
+  const std::string paper = ui::SelectedItem(window, id::kPaperList);
   // The transfer sheet's margins are set by the media choice, so a new paper leaves them alone.
   if (!MediaIsTransferSheet(app, window)) layout::ResetStandardMargins(app.settings);
   if (layout::FindFixedPaper(paper) == nullptr) {

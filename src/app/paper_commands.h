@@ -11,6 +11,10 @@ namespace vm::app {
 // first entry when there is no "A4").
 void FillPaperList(App& app, ui::Window& window);
 
+// The selected paper's size becomes the sheet's, with the tray rule: papers fed by hand force the
+// MultiPurpose tray and lock the tray list. False when the entry names no paper any more.
+bool TakePaperSheet(App& app, ui::Window& window);
+
 // The selected paper becomes the sheet: its size, the tray rule (papers fed by hand force the
 // MultiPurpose tray and lock the tray list), the standard margins unless the media is the
 // transfer sheet that keeps its own, a custom size's own margins, and the printable area.

@@ -17,7 +17,6 @@ enum StatusText {
   kStatusCreatingPrint = 39,       // the print job is being written
   kStatusPrinting = 40,            // the job is being handed to the spooler
   kStatusSentToPrinter = 41,       // the spooler accepted the job
-  kStatusNotAvailableYet = 201,    // a command whose work this version does not do yet
   kStatusPrintFailed = 202,        // the print queue did not take the job
 };
 

@@ -103,6 +103,9 @@ std::vector<OptionRow> MakeRows() {
   return {
       {{"help", 'h', {}, "show this help and exit"}, nullptr, ParseAction::Help},
       {{"version", 'V', {}, "show the version and exit"}, nullptr, ParseAction::Version},
+      TextRow("config", "FILE.vcfg",
+              "apply a configuration saved with \"Save Settings\" first; the options override it",
+              &R::configPath),
       // The sheet
       TextRow("paper", "NAME", "paper size as the \"Paper Size\" list names it, e.g. A4",
               &R::paper),

@@ -23,6 +23,9 @@ inline constexpr int kNarrowestPreview = 294, kWidestPreview = 4000;
 struct PrintRequest {
   std::vector<std::string> pictures;
 
+  // A saved configuration applied before everything else, which may then change it.
+  std::string configPath;
+
   // The sheet; an empty name or an unset number keeps what the window starts with.
   std::string paper, media, tray;
   int copies = kUnsetNumber;                      // "Copies", printed sheets

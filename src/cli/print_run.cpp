@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "app/configuration_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "app/picture_preview.h"
@@ -30,6 +31,7 @@
 #include "platform/signal_cleanup.h"
 #include "printer/printer_models.h"
 #include "printer/raw_delivery.h"
+#include "settings/saved_configuration.h"
 #include "text/ui_text_table.h"
 
 namespace vm::cli {
@@ -225,8 +227,23 @@ void SetPreviewWidth(Run& run, int width) {
   run.window.resize(state.windowWidth + 1, height);
 }
 
+// The configuration as "Load Settings" applies it, into this run's copy of the settings; no
+// delivered files are copied and no folder is remembered.
+bool ApplyConfigurationFile(Run& run) {
+  const std::string& path = run.request.configPath;
+  if (path.empty()) return true;
+  const settings::ConfigurationRead read = settings::ReadConfigurationFile(path);
+  if (!read.ok) {
+    run.ui.report("cannot read the configuration '" + path + "': " + std::strerror(read.error));
+    return false;
+  }
+  app::ApplyConfiguration(run.app, run.window, read.configuration);
+  return true;
+}
+
 bool ApplySheetAndSwitches(Run& run) {
   const PrintRequest& request = run.request;
+  if (!ApplyConfigurationFile(run)) return false;
   SetColourMode(run);
   if (!ChooseListItems(run)) return false;
   if (!SetProfile(run, request.inputProfile, id::kMenuInputProfile, "input-profile") ||

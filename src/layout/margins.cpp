@@ -111,4 +111,9 @@ PrintableArea PrintableAreaOfPaperForm(const platform::PaperForm& form) {
                          MarginsOfPaperForm(form));
 }
 
+bool LeavesPrintableArea(double paperWidth, double paperHeight, const Margins& margins) {
+  const PrintableArea area = PrintableAreaOf(paperWidth, paperHeight, margins);
+  return area.width > 0 && area.height > 0;
+}
+
 }  // namespace vm::layout

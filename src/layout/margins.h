@@ -47,6 +47,11 @@ void ApplyBottomMarginRule(const settings::SettingsFiles& files, bool transferFi
 // The sheet less the margins; never negative.
 PrintableArea PrintableAreaOf(double paperWidth, double paperHeight, const Margins& margins);
 
+// Whether the margins leave something of the sheet to print on, across and down. Margins that
+// do not are refused with the message in this UI text slot, and the old ones stay.
+bool LeavesPrintableArea(double paperWidth, double paperHeight, const Margins& margins);
+inline constexpr int kNoPrintableAreaSlot = 210;
+
 // A driver's paper form in points: its unprintable strips as margins, and the sheet.
 Margins MarginsOfPaperForm(const platform::PaperForm& form);
 PrintableArea PrintableAreaOfPaperForm(const platform::PaperForm& form);

@@ -196,6 +196,13 @@ void OnOk(Dialog& d, ui::Window& dialog) {
         Bounded(typed.*side.margin * d.unit.toPoints, kMinimumMargins.*side.margin,
                 side.vertical ? sheet.height : sheet.width);
   }
+  // Nothing could be printed inside such margins: the user corrects them, the old ones stay.
+  if (!LeavesPrintableArea(sheet.width, sheet.height, points)) {
+    d.ui.messageBox(text::UiText(d.texts, kNoPrintableAreaSlot),
+                    text::UiText(d.texts, kSlotProduct), ui::MessageIcon::Warning,
+                    ui::MessageButtons::Ok);
+    return;
+  }
   d.stored = PrintableAreaOf(sheet.width, sheet.height, points);
   WriteMargins(d.files, points);
   dialog.close(1);

@@ -24,6 +24,9 @@ struct FileDialogForm {
   std::string folder;    // folder shown first, empty for the backend's choice
   std::string fileName;  // proposed file name (save dialogs)
   std::vector<FileFilter> filters;
+  // Added to a typed name that has no extension, without the dot; a save dialog asks before
+  // replacing the file the whole name gives.
+  std::string defaultExtension;
 };
 
 class Ui {

@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 198> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 200> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -218,6 +218,10 @@ constexpr std::array<BuiltinText, 198> kBuiltinTexts = {{
     {207, "The picture could not be read: the decoder took longer than # s"},
     {208, "The picture could not be read: the decoder program vellumark-decoder is missing"},
     {209, "The picture could not be read: the decoder gave no usable answer"},
+    // Margins that would leave nothing of the sheet to print on are not taken.
+    {210, "These margins leave no printable area on the sheet, so the margins stay as they were."},
+    // A configuration chosen to load that cannot be read at all; the path and the reason follow.
+    {211, "This configuration cannot be read, so nothing was loaded:"},
     // A stored colour profile that no transform can be made with: its path follows 215; in 216
     // %1 is the standard profile's path and %2 the menu command that chooses it.
     {215, "This colour profile cannot be used:"},

@@ -328,17 +328,6 @@ TEST(MainWindow, PrintStoresThePrinterOnlyWithAPictureLoaded) {
   });
 }
 
-TEST(MainWindow, CommandsNotBuiltYetSayIt) {
-  Installation install;
-  WithMainWindow(install, [&](HeadlessWindow& main) {
-    for (int item : {id::kMenuSaveSettings, id::kMenuLoadSettings}) {
-      SetStatus(install.app, kStatusLoaded);
-      HandleMainCommand(install.app, main, ui::MakeEvent(EventKind::Menu, item));
-      EXPECT_EQ(main.text(id::kStatusLine), "<<<<<  Not available yet   >>>>>") << item;
-    }
-  });
-}
-
 TEST(MainWindow, PeelButtonsAndTransferMedia) {
   Installation install;
   WithMainWindow(install, [&](HeadlessWindow& main) {

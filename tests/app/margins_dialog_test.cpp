@@ -187,7 +187,9 @@ TEST_F(MarginsDialogTest, OkStoresTheTypedMarginsInHundredthsOfAPointRaisedToThe
   }
 }
 
-TEST_F(MarginsDialogTest, MarginsLargerThanTheSheetAreCutToItAndLeaveNoPrintableArea) {
+// Enter cuts each margin to the sheet; OK refuses margins that leave nothing to print on, and
+// the dialog stays open for the user to correct them.
+TEST_F(MarginsDialogTest, MarginsLeavingNoPrintableAreaAreRefused) {
   const std::string huge = "1" + std::string(400, '0');  // beyond any double
   const auto typeHuge = [&](HeadlessWindow& dialog) {
     dialog.type(kTop, huge);
@@ -196,18 +198,25 @@ TEST_F(MarginsDialogTest, MarginsLargerThanTheSheetAreCutToItAndLeaveNoPrintable
     dialog.type(kBottom, "200");
   };
   Shown afterEnter;
-  EXPECT_TRUE(RunDialog([&](HeadlessWindow& dialog) {
+  bool openAfterOk = false;
+  const double printableWidth = 595 - 2 * 12.96;
+  EXPECT_FALSE(RunDialog([&](HeadlessWindow& dialog) {
     typeHuge(dialog);
     dialog.pressEnter();
     afterEnter = ShownIn(dialog);
     typeHuge(dialog);
     dialog.click(kOk);
+    openAfterOk = dialog.isOpen();
   }));
   // A4 is 209.90 x 297.04 millimetres.
   EXPECT_EQ(afterEnter, (Shown{{"297.04", "209.90", "  5.00", "200.00"}, "  0.00 x   0.00"}));
-  EXPECT_EQ(afterDialog_, (Stored{"84200", "59500", "1417.3", "56692"}));
-  EXPECT_EQ(install_.app.state.printableWidth, 0);
-  EXPECT_EQ(install_.app.state.printableHeight, 0);
+  EXPECT_TRUE(openAfterOk);
+  ASSERT_EQ(install_.ui.messages().size(), 1u);
+  EXPECT_EQ(install_.ui.messages().front().text,
+            "These margins leave no printable area on the sheet, so the margins stay as they "
+            "were.");
+  EXPECT_EQ(afterDialog_, atOpen_);
+  EXPECT_NEAR(install_.app.state.printableWidth, printableWidth, 1e-9);
 }
 
 TEST_F(MarginsDialogTest, EnterRaisesTheBoxesToTheUnitMinimumsAndStoresNothing) {

@@ -1015,6 +1015,50 @@ TEST(VellumarkPrint, ARunNeverWritesTheStoredSettings) {
   }
 }
 
+// A saved configuration as the window writes it: 60 % white only under light colours, on A5 with
+// wide margins.
+constexpr const char* kDarkConfiguration =
+    "[Active]\r\nWhite Mask %=60%\r\nDisplay= 1\r\nTonerOn= 1\r\nTonerSave= 1\r\n"
+    "TonerPercent=50%\r\nBrightness=0\r\nRight Margin=3000\r\nLeft Margin=3000\r\n"
+    "Bottom Margin=2000\r\nTop Margin=2000\r\nPaperSize=A5\r\n[Posterise]\r\non_K=0\r\n";
+
+TEST(VellumarkPrint, AConfigurationIsAppliedFirstAndTheOptionsOverrideIt) {
+  PrintRun run;
+  StoreSettings(run);
+  WriteWholeFile(run.at("tiny.png"), TinyPicture());
+  WriteWholeFile(run.at("dark.vcfg"), kDarkConfiguration);
+  const std::vector<StoredFile> stored = {StoredFile(run.user + "/Vellumarkf.ini"),
+                                          StoredFile(run.shared + "/Vellumarkf.ini")};
+
+  const Outcome plain = run({"--no-rotate", "--planes", "plain", "tiny.png"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outcome configured =
+      run({"--config", "dark.vcfg", "--no-rotate", "--info", "--planes", "out", "tiny.png"});
+  ASSERT_EQ(configured.status, 0) << configured.err;
+  const std::string& json = configured.out;
+  EXPECT_NE(json.find("\"paper\": {\"name\": \"A5 SEF\""), std::string::npos) << json;
+  EXPECT_NEAR(JsonNumber(json, "printableArea.width"), 420 - 60, 0.01) << json;
+  EXPECT_NEAR(JsonNumber(json, "printableArea.height"), 595 - 40, 0.01) << json;
+  const std::vector<std::uint8_t> lightOnly60{156, 0, 156, 0, 0, 0, 0, 156};
+  EXPECT_EQ(ReadPgm(run.at("out/white.pgm")).pixels, lightOnly60);
+  EXPECT_NE(ReadPgm(run.at("plain/white.pgm")).pixels, lightOnly60);
+
+  // An option changes what it names and leaves the rest of the configuration.
+  const Outcome overridden = run({"--config", "dark.vcfg", "--white-density", "100", "--no-rotate",
+                                  "--planes", "full", "tiny.png"});
+  ASSERT_EQ(overridden.status, 0) << overridden.err;
+  EXPECT_EQ(ReadPgm(run.at("full/white.pgm")).pixels,
+            (std::vector<std::uint8_t>{251, 0, 251, 0, 0, 0, 0, 251}));
+
+  const Outcome missing = run({"--config", "gone.vcfg", "tiny.png"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read the configuration 'gone.vcfg': No such file"),
+            std::string::npos)
+      << missing.err;
+  for (const StoredFile& file : stored) file.ExpectUnchanged("runs with a configuration");
+  EXPECT_EQ(FilesIn(run.user), (std::vector<std::string>{"Used_Files.ini", "Vellumarkf.ini"}));
+}
+
 // Without stored settings the run starts from the window's defaults and makes none.
 TEST(VellumarkPrint, MissingSettingsFilesStayMissing) {
   PrintRun run;

@@ -193,24 +193,31 @@ MessageAnswer QtUi::messageBox(const std::string& text, const std::string& capti
   }
 }
 
-std::optional<std::string> QtUi::openFileDialog(const FileDialogForm& form) {
+namespace {
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogForm& form, bool save) {
+  QFileDialog dialog(parent, Q(form.title), Q(form.folder), FileDialogFilterText(form.filters));
   // The filter names already tell their patterns; the bracketed either-case forms would only
   // clutter the list.
-  const QString path = QFileDialog::getOpenFileName(
-      open_.empty() ? nullptr : open_.back(), Q(form.title), Q(form.folder),
-      FileDialogFilterText(form.filters), nullptr, QFileDialog::HideNameFilterDetails);
-  if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!form.defaultExtension.empty()) dialog.setDefaultSuffix(Q(form.defaultExtension));
+  if (!form.fileName.empty()) dialog.selectFile(Q(form.fileName));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  return chosen.front().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> QtUi::openFileDialog(const FileDialogForm& form) {
+  return RunFileDialog(open_.empty() ? nullptr : open_.back(), form, false);
 }
 
 std::optional<std::string> QtUi::saveFileDialog(const FileDialogForm& form) {
-  QString start = Q(form.folder);
-  if (!form.fileName.empty()) start += (start.isEmpty() ? "" : "/") + Q(form.fileName);
-  const QString path = QFileDialog::getSaveFileName(open_.empty() ? nullptr : open_.back(),
-                                                    Q(form.title), start,
-                                                    FileDialogFilterText(form.filters));
-  if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  return RunFileDialog(open_.empty() ? nullptr : open_.back(), form, true);
 }
 
 // Repaints only: a click in the middle of a long job must not start another command inside it.
