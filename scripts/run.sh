@@ -15,6 +15,18 @@ if [ ! -d "$shared" ]; then
   printf '[Install]\r\nModel=%s\r\n' "${VELLUMARK_MODEL:-V711IR}" > "$shared/Vellumarkf.ini"
 fi
 
+# The configurations delivered with the program, which "Load Settings" offers every user. One
+# already there is left as it is, as an installation of a newer version would.
+for delivered in "$VELLUMARK_ROOT"/data/config/*.vcfg; do
+  target="$shared/$(basename "$delivered")"
+  [ -e "$target" ] && continue
+  if [ -w "$shared" ]; then
+    install -m 0644 "$delivered" "$target"
+  else
+    as_root install -m 0644 "$delivered" "$target"
+  fi
+done
+
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "vellumark: no display found; set DISPLAY, or QT_QPA_PLATFORM=offscreen for a window-less run" >&2
 fi
