@@ -16,6 +16,9 @@ VELLUMARK_PACKAGES=(
   ghostscript  # the job tests render each job into its toner separations
   locales-all  # number tests run under a German locale, whose decimal separator is a comma
   clang libclang-rt-14-dev  # the fuzz targets (scripts/fuzz.sh) are built with libFuzzer
+  dpkg-dev file  # the Debian package: its library dependencies are read from the programs
+  desktop-file-utils appstream  # the menu entry and the software-centre record are validated
+  man-db groff-base  # the manual pages are rendered in the tests
 )
 
 as_root() {
