@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   const vm::platform::DataFolders folders = vm::platform::GetDataFolders();
   vm::app::App app(ui);
   app.settings = {folders.user, folders.shared, &ui};
-  app.programFolder = vm::platform::ProgramFolder();
+  app.programFolder = vm::platform::ProgramDataFolder();
   app.instanceName = instanceName;
   const std::unique_ptr<vm::platform::Spooler> spooler = vm::platform::MakeCupsSpooler();
   app.spooler = spooler.get();

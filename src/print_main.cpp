@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
   vm::app::App app(ui);
   app.settings = {settingsCopy.userFolder(), settingsCopy.sharedFolder(), &ui};
-  app.programFolder = vm::platform::ProgramFolder();
+  app.programFolder = vm::platform::ProgramDataFolder();
   // Only a run that lists or sends to print queues asks the print server anything: the others
   // make the same files with no server around.
   std::unique_ptr<vm::platform::Spooler> spooler;

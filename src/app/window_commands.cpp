@@ -1,5 +1,6 @@
 #include "app/window_commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,7 +23,10 @@ namespace vm::app {
 
 namespace {
 
-constexpr const char* kHelpFile = "Vellumark Help.chm";
+// The user manual, in the program's data folder.
+constexpr const char* kManualFile = "manual/index.html";
+constexpr int kSlotManualMissing = 212;
+constexpr int kSlotNoManualViewer = 213;
 constexpr int kSlotWhiteMode = 192;
 constexpr int kSlotBlackMode = 193;
 
@@ -153,9 +157,18 @@ void RestoreKeptWindow(App& app, ui::Window& window) {
 }
 
 void OpenHelp(App& app) {
-  char folder[4096];
-  const std::string current = ::getcwd(folder, sizeof folder) != nullptr ? folder : ".";
-  app.ui.openDocument(current + "/" + kHelpFile);
+  const std::string manual = app.programFolder + "/" + kManualFile;
+  struct stat info {};
+  int slot = 0;
+  if (::stat(manual.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    slot = kSlotManualMissing;
+  } else if (!app.ui.openDocument(manual)) {
+    slot = kSlotNoManualViewer;
+  }
+  if (slot == 0) return;
+  app.ui.messageBox(text::UiText(app.texts, slot) + "\r\n" + manual,
+                    text::UiText(app.texts, kSlotProduct), ui::MessageIcon::Information,
+                    ui::MessageButtons::Ok);
 }
 
 void OnSize(App& app, ui::Window& window, const ui::Event& event) {

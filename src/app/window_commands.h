@@ -27,7 +27,8 @@ void KeepWindowForRebuild(App& app, const ui::Window& window);
 // the redraw of the sheet to the caller's RunLayout.
 void RestoreKeptWindow(App& app, ui::Window& window);
 
-// Opens the help file in the current folder with the desktop's viewer.
+// Opens the user manual from the program's data folder with the desktop's viewer for it; a
+// manual that is missing, or a desktop without a viewer, is named in a message with its path.
 void OpenHelp(App& app);
 
 // White or black mode from [ACTIVE] "Colour Set": black mode unticks "Display White" and

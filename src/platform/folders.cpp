@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -105,5 +106,19 @@ bool MakeFolders(const std::string& path) {
   }
   return IsFolder(path);
 }
+
+std::string ProgramDataFolderFor(const std::string& executableFolder) {
+  const std::string installed = executableFolder + "/../share/vellumark";
+  struct stat info {};
+  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // Shown in messages and kept in settings: a plain path reads better than one with "..".
+    char resolved[PATH_MAX];
+    if (::realpath(installed.c_str(), resolved) != nullptr) return resolved;
+    return installed;
+  }
+  return executableFolder;
+}
+
+std::string ProgramDataFolder() { return ProgramDataFolderFor(ProgramFolder()); }
 
 }  // namespace vm::platform

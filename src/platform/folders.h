@@ -17,6 +17,13 @@ DataFolders GetDataFolders();
 // The folder of the running executable, without a trailing slash.
 std::string ProgramFolder();
 
+// Where the program's own data lives (default colour profiles, language files, artwork, the user
+// manual): ../share/vellumark from the executable's folder once installed, else the executable's
+// folder itself, as in the build tree.
+std::string ProgramDataFolder();
+// The same for an executable in `executableFolder`.
+std::string ProgramDataFolderFor(const std::string& executableFolder);
+
 // Creates the folder and its missing parents; an existing folder is not an error.
 bool MakeFolders(const std::string& path);
 

@@ -173,7 +173,12 @@ class HeadlessUi : public Ui {
   bool quitting = false;
   bool quitRequested() const override { return quitting; }
   void setBusyCursor(bool on) override;
-  void openDocument(const std::string& path) override { documents_.push_back(path); }
+  bool openDocument(const std::string& path) override {
+    documents_.push_back(path);
+    return documentHandlerExists;
+  }
+  // Whether the desktop has a handler for the documents the program opens.
+  bool documentHandlerExists = true;
   Rect desktop() const override { return desktop_; }
   void setDesktop(const Rect& desktop) { desktop_ = desktop; }
 

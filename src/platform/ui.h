@@ -52,9 +52,9 @@ class Ui {
   // The wait cursor over the program's windows while `on`.
   virtual void setBusyCursor(bool on) = 0;
 
-  // Opens a document with the desktop's default handler for its type. A missing file or a
-  // missing handler is the desktop's to report; the program goes on.
-  virtual void openDocument(const std::string& path) = 0;
+  // Opens a document with the desktop's default handler for its type. False when the desktop
+  // has no handler to hand it to.
+  virtual bool openDocument(const std::string& path) = 0;
 
   // The program was asked to end (SIGTERM, SIGINT) and its windows are closing: long work that
   // can stop cleanly, such as a job going to the printer, stops.

@@ -7,7 +7,7 @@ namespace vm::text {
 namespace {
 
 // Slots 70 to 74 are deliberately empty; slots missing here have no built-in text at all.
-constexpr std::array<BuiltinText, 200> kBuiltinTexts = {{
+constexpr std::array<BuiltinText, 202> kBuiltinTexts = {{
     {0, "Vellumark"},
     {1, "No File"},
     {2, "Inch"},
@@ -222,6 +222,9 @@ constexpr std::array<BuiltinText, 200> kBuiltinTexts = {{
     {210, "These margins leave no printable area on the sheet, so the margins stay as they were."},
     // A configuration chosen to load that cannot be read at all; the path and the reason follow.
     {211, "This configuration cannot be read, so nothing was loaded:"},
+    // Help: the user manual's path follows each.
+    {212, "The user manual is not installed where the program looks for it:"},
+    {213, "No program was found to show the user manual. You can open it in a web browser:"},
     // A stored colour profile that no transform can be made with: its path follows 215; in 216
     // %1 is the standard profile's path and %2 the menu command that chooses it.
     {215, "This colour profile cannot be used:"},

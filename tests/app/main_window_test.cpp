@@ -479,10 +479,43 @@ TEST(MainWindow, MenuBarAndRecentLabels) {
   EXPECT_EQ(menus[3].items[0].id, id::kMenuHelp);
 }
 
-TEST(MainWindow, HelpAboutAndStatus) {
+TEST(MainWindow, HelpOpensTheManualOrSaysWhereItIs) {
+  struct Case {
+    const char* what;
+    bool installed, handler;
+    const char* message;  // empty: the manual opens without a word
+  };
+  const Case cases[] = {
+      {"installed", true, true, ""},
+      {"not installed", false, true,
+       "The user manual is not installed where the program looks for it:"},
+      {"no viewer", true, false,
+       "No program was found to show the user manual. You can open it in a web browser:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation install;
+    const std::string manual = install.app.programFolder + "/manual/index.html";
+    if (c.installed) {
+      test::MakeFolder(install.app.programFolder + "/manual");
+      test::WriteWholeFile(manual, "<!DOCTYPE html><title>Manual</title>");
+    }
+    install.ui.documentHandlerExists = c.handler;
+    WithMainWindow(install, [&](HeadlessWindow& main) { main.chooseMenu(id::kMenuHelp); });
+    EXPECT_EQ(install.ui.openedDocuments(),
+              c.installed ? std::vector<std::string>{manual} : std::vector<std::string>{});
+    if (*c.message == '\0') {
+      EXPECT_TRUE(install.ui.messages().empty());
+    } else {
+      ASSERT_EQ(install.ui.messages().size(), 1u);
+      EXPECT_EQ(install.ui.messages()[0].text, std::string(c.message) + "\r\n" + manual);
+    }
+  }
+}
+
+TEST(MainWindow, AboutAndStatus) {
   Installation install;
   install.ui.expectWindow([&](HeadlessWindow& main) {
-    main.chooseMenu(id::kMenuHelp);
     install.ui.expectWindow([](HeadlessWindow& about) {
       EXPECT_EQ(about.title(), "About");
       EXPECT_EQ(about.text(about_id::kProduct), "Vellumark V3.0 Flare");
@@ -494,9 +527,6 @@ TEST(MainWindow, HelpAboutAndStatus) {
     main.closeBox();
   });
   RunMainWindow(install.app);
-  ASSERT_EQ(install.ui.openedDocuments().size(), 1u);
-  const std::string help = install.ui.openedDocuments()[0];
-  EXPECT_EQ(help.substr(help.size() - 19), "/Vellumark Help.chm");
   SetStatus(install.app, kStatusPrinting);  // no main window: nothing to write, no crash
 
   EXPECT_EQ(AboutText({}),

@@ -68,5 +68,18 @@ TEST(Folders, ProgramFolderHoldsTheRunningProgram) {
   EXPECT_TRUE(test::FileExists(folder + "/test_platform"));
 }
 
+// Installed, the data sits in share/vellumark beside bin; in the build tree, beside the program.
+TEST(Folders, ProgramDataIsTheInstalledShareFolderElseTheProgramsOwn) {
+  test::TempDir root;
+  const std::string bin = root.file("prefix/bin");
+  ASSERT_TRUE(MakeFolders(bin));
+  EXPECT_EQ(ProgramDataFolderFor(bin), bin);
+  test::WriteWholeFile(root.file("prefix/share"), "");  // not a folder
+  EXPECT_EQ(ProgramDataFolderFor(bin), bin);
+  ASSERT_EQ(::unlink(root.file("prefix/share").c_str()), 0);
+  ASSERT_TRUE(MakeFolders(root.file("prefix/share/vellumark")));
+  EXPECT_EQ(ProgramDataFolderFor(bin), root.file("prefix/share/vellumark"));
+}
+
 }  // namespace
 }  // namespace vm::platform

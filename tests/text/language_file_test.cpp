@@ -85,7 +85,7 @@ TEST_F(LanguageFileTest, BuiltinTableIsCompleteWhereItShouldBe) {
   EXPECT_EQ(table.slots[29], "Print Utility For ZAR V711IR");
   EXPECT_EQ(table.slots[196], "Toner Set C");
   EXPECT_EQ(table.slots[198], "Please type a name for the paper size.");
-  EXPECT_EQ(BuiltinTexts().size(), 200u);
+  EXPECT_EQ(BuiltinTexts().size(), 202u);
   EXPECT_EQ(table.slots[205], "English");
   EXPECT_EQ(table.slots[201], "<<<<<  Not available yet   >>>>>");  // status lines of ours
   EXPECT_EQ(table.slots[202], "<<<<<     Print failed     >>>>>");

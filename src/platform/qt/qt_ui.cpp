@@ -241,8 +241,8 @@ void QtUi::setBusyCursor(bool on) {
   }
 }
 
-void QtUi::openDocument(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Q(path)).absoluteFilePath()));
+bool QtUi::openDocument(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Q(path)).absoluteFilePath()));
 }
 
 }  // namespace vm::ui

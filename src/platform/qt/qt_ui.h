@@ -24,7 +24,7 @@ class QtUi : public Ui {
   void processEvents() override;
   Rect desktop() const override;
   void setBusyCursor(bool on) override;
-  void openDocument(const std::string& path) override;
+  bool openDocument(const std::string& path) override;
 
   // SIGTERM and SIGINT close the open windows, innermost first, as their close boxes do, so the
   // program ends through its ordinary shut-down.
