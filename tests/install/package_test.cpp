@@ -96,7 +96,11 @@ TEST(DebianPackage, UnpacksToTheInstalledLayoutAndRunsFromThere) {
         "usr/share/vellumark/sRGB.icm", "usr/share/vellumark/RAR711A2.VER",
         "usr/share/vellumark/Deutsch.lang", "usr/share/vellumark/manual/index.html",
         "usr/share/vellumark/config/dark-transfer-strong-white.vcfg",
-        "usr/share/man/man1/vellumark-print.1"}) {
+        "usr/share/man/man1/vellumark-print.1", "usr/share/man/man1/vellumark.1",
+        "usr/share/applications/vellumark.desktop",
+        "usr/share/metainfo/net.vellumark.Vellumark.metainfo.xml",
+        "usr/share/icons/hicolor/48x48/apps/vellumark.png",
+        "usr/share/icons/hicolor/scalable/apps/vellumark.svg"}) {
     EXPECT_TRUE(IsFile(root + "/" + file)) << file;
   }
 
