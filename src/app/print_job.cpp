@@ -29,6 +29,17 @@ job::PercentDone ProgressBarForJob(App& app, ui::Window& window) {
 
 }  // namespace
 
+int MediaPosition(const App& app, const std::string& mediaText) {
+  // The list shows its entries sorted, so where the user sees an entry says nothing: the job's
+  // media blocks follow the entries in the order the list is filled.
+  for (std::size_t i = 0; i < layout::kMediaTypeSlots.size(); ++i) {
+    if (text::UiText(app.texts, layout::kMediaTypeSlots[i]) == mediaText) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
 job::SheetFeatures SheetFeaturesFromWindow(App& app, ui::Window& window) {
   job::SheetFeatures sheet;
   const job::PrinterCopies copies = job::PrinterCopiesFromField(window.text(id::kCopies));
@@ -42,7 +53,7 @@ job::SheetFeatures SheetFeaturesFromWindow(App& app, ui::Window& window) {
   sheet.paperWidth = app.state.paperWidth;
   sheet.paperHeight = app.state.paperHeight;
   sheet.printerModel = layout::ConfiguredPrinterModel(app.settings).name;
-  sheet.mediaPosition = window.selection(id::kMediaList) + 1;
+  sheet.mediaPosition = MediaPosition(app, window.text(id::kMediaList));
   sheet.colourSet = colour::IsBlackMode(app.settings);
   sheet.trayCheck = window.checked(id::kTrayCheck);
   return sheet;

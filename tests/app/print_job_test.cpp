@@ -61,6 +61,31 @@ TEST_F(PrintJob, TakesTheWindowsSheetSettingsAndHoldsCopiesTo99) {
   });
 }
 
+// The list shows the media sorted; the job's media block follows the entry chosen, whatever its
+// place on the screen.
+TEST_F(PrintJob, TheChosenMediaGivesItsOwnMediaBlock) {
+  const struct {
+    const char* media;
+    const char* block;
+  } cases[] = {
+      {"Printer Setting", "*ZRMediaType PRINTERDEFAULT\r\n"},
+      {"Films", "*ZRMediaType Transparency\r\n"},
+      {"Heavy (105 - 120 g/m2)", "*ZRMediaType HEAVY\r\n"},
+      {"Transfer F", "*ZRMediaType Labels2\r\n"},
+      {"Transfer J", "*ZRMediaType Labels1\r\n"},
+  };
+  WithMainWindow(install, [&](HeadlessWindow& main) {
+    Load(main, 30, 20, k300Dpi);
+    for (const auto& c : cases) {
+      ASSERT_TRUE(main.choose(id::kMediaList, c.media)) << c.media;
+      const std::optional<job::JobPieces> job = MakeImageJob(install.app, main);
+      ASSERT_TRUE(job);
+      EXPECT_NE(std::string(job::View(job->head)).find(c.block), std::string::npos) << c.media;
+    }
+  });
+  EXPECT_EQ(MediaPosition(install.app, "no such media"), 0);
+}
+
 TEST_F(PrintJob, CopiesTooBigForOneImageAreRefusedWithTheirMessage) {
   WithMainWindow(install, [&](HeadlessWindow& main) {
     // 2000 pixels in half an inch: a dozen copies fit across and down A4, which together make
