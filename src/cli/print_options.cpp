@@ -156,9 +156,9 @@ std::vector<OptionRow> MakeRows() {
                 &R::addWhite, kSliderLowest, kSliderHighest),
       NumberRow("brightness", "N", "brightness slider position, 0 to 100; 50 changes nothing",
                 &R::brightness, kSliderLowest, kSliderHighest),
-      TextRow("input-profile", "FILE", "colour profile of the pictures (kept for later runs)",
+      TextRow("input-profile", "FILE", "colour profile of the pictures, for this run",
               &R::inputProfile),
-      TextRow("output-profile", "FILE", "colour profile of the printer (kept for later runs)",
+      TextRow("output-profile", "FILE", "colour profile of the printer, for this run",
               &R::outputProfile),
       // What comes out
       Flag("info", 0, "print what was loaded and laid out, one JSON object a picture", &R::info),
