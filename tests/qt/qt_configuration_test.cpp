@@ -2,11 +2,9 @@
 // user's folder, and a name typed in the save dialog gets the configuration's extension.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
 
 #include <filesystem>
@@ -26,18 +24,6 @@ namespace {
 using qt_test::Later;
 using qt_test::TopWindow;
 namespace id = app::id;
-
-void ChooseMenu(QtWindow& window, const QString& caption) {
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    for (QAction* action : menu->actions()) {
-      if (action->text() == caption) {
-        action->trigger();
-        return;
-      }
-    }
-  }
-  ADD_FAILURE() << "no menu item " << caption.toStdString();
-}
 
 // Acts on the file dialog once it shows: building it may let timers run before it is up.
 void WhenFileDialogShows(std::function<void(QFileDialog*)> act, int triesLeft = 500) {
@@ -93,7 +79,7 @@ TEST(QtConfiguration, LoadOffersTheDeliveredFilesAndSaveAddsTheExtension) {
       qt_test::SaveScreenshot(dialog, "load_settings_dialog.png");
       TypeFileName(dialog, "dark-transfer-strong-white.vcfg");
     });
-    ChooseMenu(*main, "&Load Settings");
+    EXPECT_TRUE(qt_test::ChooseMenuItem(*main, "&Load Settings"));
     whiteDensity = main->text(id::kWhiteDensityValue);
     addWhite = main->text(id::kAddWhiteValue);
     brightness = main->text(id::kBrightnessValue);
@@ -102,7 +88,7 @@ TEST(QtConfiguration, LoadOffersTheDeliveredFilesAndSaveAddsTheExtension) {
     WhenFileDialogShows([&](QFileDialog* dialog) {
       TypeFileName(dialog, "weekly");  // without the extension
     });
-    ChooseMenu(*main, "&Save Settings");
+    EXPECT_TRUE(qt_test::ChooseMenuItem(*main, "&Save Settings"));
     main->closeBox();
   });
   app::RunMainWindow(app);

@@ -2,10 +2,8 @@
 // desktop without one gets the manual's path to open by hand.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -25,18 +23,6 @@ namespace {
 using qt_test::Later;
 using qt_test::TopWindow;
 
-void ChooseHelp(QtWindow& window) {
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    for (QAction* action : menu->actions()) {
-      if (action->text() == "&Help") {
-        action->trigger();
-        return;
-      }
-    }
-  }
-  ADD_FAILURE() << "no Help item";
-}
-
 TEST(QtHelp, HelpHandsTheManualToTheDesktopOrNamesIt) {
   test::TempDir root;
   test::MakeInstallationFolders(root);
@@ -54,7 +40,7 @@ TEST(QtHelp, HelpHandsTheManualToTheDesktopOrNamesIt) {
   Later([&] {
     QtWindow* main = TopWindow();
     ASSERT_NE(main, nullptr);
-    ChooseHelp(*main);
+    EXPECT_TRUE(qt_test::ChooseMenuItem(*main, "&Help"));
     shownTitle = browser.documentTitle().toStdString();
     QDesktopServices::unsetUrlHandler("file");
 
@@ -65,7 +51,7 @@ TEST(QtHelp, HelpHandsTheManualToTheDesktopOrNamesIt) {
       message = box->text().toStdString();
       box->accept();
     });
-    ChooseHelp(*main);
+    EXPECT_TRUE(qt_test::ChooseMenuItem(*main, "&Help"));
     main->closeBox();
   });
   app::RunMainWindow(app);

@@ -2,12 +2,14 @@
 // paints.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +45,19 @@ inline QtWindow* TopWindow() {
     if (window != nullptr && window->isVisible() && window->isMainWindow()) return window;
   }
   return nullptr;
+}
+
+// Chooses the menu item with that caption (access-key '&' included), as a click on it would.
+inline bool ChooseMenuItem(QtWindow& window, const QString& caption) {
+  for (QMenu* menu : window.findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (action->text() == caption) {
+        action->trigger();
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // Saves what the user sees of a window, for a look at the layout.
