@@ -1,7 +1,5 @@
 #include "app/configuration_commands.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -48,11 +46,6 @@ void ShowMessage(App& app, const std::string& message) {
                     ui::MessageButtons::Ok);
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // [Directory] "Last Config", or the per-user data folder when none is remembered.
 std::string ConfigurationTarget(const App& app) {
   std::string last = settings::ReadUserSetting(app.settings, settings::section::kDirectory,
@@ -62,7 +55,7 @@ std::string ConfigurationTarget(const App& app) {
 
 // The folder a dialog opens in: the target, unless it is gone or is no folder.
 std::string DialogFolder(const App& app, const std::string& target) {
-  if (IsFolder(target)) return target;
+  if (platform::IsFolder(target)) return target;
   platform::MakeFolders(app.settings.userFolder);
   return app.settings.userFolder;
 }

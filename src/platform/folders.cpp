@@ -44,12 +44,12 @@ std::string Join(const std::string& base, std::string_view name) {
   return folder;
 }
 
+}  // namespace
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-}  // namespace
 
 DataFolders GetDataFolders() {
   DataFolders folders;
@@ -109,8 +109,7 @@ bool MakeFolders(const std::string& path) {
 
 std::string ProgramDataFolderFor(const std::string& executableFolder) {
   const std::string installed = executableFolder + "/../share/vellumark";
-  struct stat info {};
-  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (IsFolder(installed)) {
     // Shown in messages and kept in settings: a plain path reads better than one with "..".
     char resolved[PATH_MAX];
     if (::realpath(installed.c_str(), resolved) != nullptr) return resolved;

@@ -24,6 +24,9 @@ std::string ProgramDataFolder();
 // The same for an executable in `executableFolder`.
 std::string ProgramDataFolderFor(const std::string& executableFolder);
 
+// Whether the path names a folder, or a link to one.
+bool IsFolder(const std::string& path);
+
 // Creates the folder and its missing parents; an existing folder is not an error.
 bool MakeFolders(const std::string& path);
 

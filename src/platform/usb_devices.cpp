@@ -1,7 +1,6 @@
 #include "platform/usb_devices.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/file_read.h"
+#include "platform/folders.h"
 
 namespace vm::platform {
 namespace {
@@ -21,11 +21,6 @@ constexpr std::size_t kMaxClassBytes = 16;
 constexpr std::size_t kMaxSerialBytes = 256;
 
 constexpr std::string_view kPrinterInterfaceClass = "07";
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The names in a folder, without "." and "..", unsorted; empty when it cannot be read.
 std::vector<std::string> EntryNames(const std::string& folder) {
